@@ -60,3 +60,34 @@ inline void AddPoints(CHoleSet& set, const std::vector<XY>& points) {
         set.AddHole(p.x, p.y);
     }
 }
+
+#include <unistd.h>
+#include <filesystem>
+
+/// A directory of its own for one test, removed afterwards (tests run in
+/// parallel, so no two may share a file).
+class TempDir {
+  public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("pex_") + std::to_string(getpid()) + "_" +
+                           (info != nullptr ? info->name() : "x");
+        for (char& c : name) {
+            if (c == '/') {
+                c = '_';
+            }
+        }
+        m_path = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    const std::filesystem::path& Path() const { return m_path; }
+
+  private:
+    std::filesystem::path m_path;
+};
