@@ -1,0 +1,29 @@
+// The menu program's side of the user-interface seam: message boxes, file
+// dialogs and the commands' dialogs and windows on the text screen.
+#pragma once
+
+#include "shell/ui.h"
+#include "tv/app.h"
+
+namespace lomaxa {
+
+class TvInterface : public UserInterface {
+  public:
+    explicit TvInterface(tv::Application& app) : app_(app) {}
+
+    void message(BoxKind kind, std::string_view text) override;
+    bool fileDialog(FileDialogKind kind, std::string& name) override;
+    bool confirmOverwrite(const std::string& path) override;
+    tv::Command dialog(const Form& form, Record& record) override;
+    std::unique_ptr<ProgressWindow> window(const Form& form) override;
+    void showCells(const tv::CellGrid& cells) override;
+
+  private:
+    tv::Application& app_;
+};
+
+// The overwrite question as a form (also shown by the batch front end's
+// tests of the layout).
+Form overwriteForm(const std::string& path);
+
+}  // namespace lomaxa
