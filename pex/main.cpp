@@ -1,0 +1,36 @@
+// The editor's executable: `pex --batch ...` and `pex --help` work without a
+// window; everything else starts the editor (RunEditor).
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+
+namespace {
+
+// The editor window. Until the Qt editor is part of the build there is
+// nothing to start.
+int RunEditor(int /*argc*/, char** /*argv*/) {
+    std::fputs("pex: the editor window is not part of this build; see 'pex --help'\n", stderr);
+    return kBatchUsage;
+}
+
+constexpr bool kHasGui = false;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--batch") {
+        return RunBatch({args.begin() + 1, args.end()}, stdout, stderr);
+    }
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(PexHelp().c_str(), stdout);
+        return kBatchOk;
+    }
+    if (!args.empty() && args[0] == "--has-gui") {
+        return kHasGui ? 0 : 1;
+    }
+    return RunEditor(argc, argv);
+}
