@@ -73,31 +73,24 @@ TEST(Batch, HelpListsEveryOption) {
     EXPECT_NE(help.find("Exit status"), std::string::npos);
 }
 
-TEST(Batch, ReadsTheSampleAndWritesItBackByteForByte) {
-    TempDir dir;
-    const std::string data = dir.File("out.txt");
-    const std::string drills = dir.File("out.dri");
-    BatchRun r = Batch(
-        {Sample("board.txt"), "--dri", Sample("board.dri"), "--save", data, "--save-dri", drills});
-    EXPECT_EQ(r.status, kBatchOk) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, Sample("board.txt") +
-                         ": 6 hole sets, 347 holes, X 200..5800, Y 200..3800 mils\n" +
-                         Sample("board.dri") + ": 6 drills\n");
-    EXPECT_EQ(Slurp(data), Slurp(Sample("board.txt")));
-    EXPECT_EQ(Slurp(drills), Slurp(Sample("board.dri")));
-}
-
-TEST(Batch, TheTerminalToolsFormReadsAsTheSameBoard) {
-    TempDir dir;
-    const std::string data = dir.File("deska.txt");
-    const std::string drills = dir.File("deska.dri");
-    BatchRun r = Batch(
-        {Sample("DESKA.DRL"), "--dri", Sample("DESKA.dri"), "--save", data, "--save-dri", drills});
-    EXPECT_EQ(r.status, kBatchOk) << r.err;
-    EXPECT_EQ(Slurp(data), Slurp(Sample("board.txt")));
-    // Millimetres come back in whole mils, as the editor writes them.
-    EXPECT_EQ(Slurp(drills), Slurp(Sample("board.dri")));
+TEST(Batch, SamplesOfBothProgramsReadAsTheSameBoard) {
+    // The terminal tool's form gives the editor's files byte for byte;
+    // its drill table in millimetres comes back in whole mils.
+    for (const auto& [data, drills] :
+         {std::pair{"board.txt", "board.dri"}, std::pair{"DESKA.DRL", "DESKA.dri"}}) {
+        TempDir dir;
+        const std::string outData = dir.File("out.txt");
+        const std::string outDrills = dir.File("out.dri");
+        BatchRun r = Batch(
+            {Sample(data), "--dri", Sample(drills), "--save", outData, "--save-dri", outDrills});
+        EXPECT_EQ(r.status, kBatchOk) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, Sample(data) +
+                             ": 6 hole sets, 347 holes, X 200..5800, Y 200..3800 mils\n" +
+                             Sample(drills) + ": 6 drills\n");
+        EXPECT_EQ(Slurp(outData), Slurp(Sample("board.txt"))) << data;
+        EXPECT_EQ(Slurp(outDrills), Slurp(Sample("board.dri"))) << drills;
+    }
 }
 
 TEST(Batch, CoefficientScalesWhatIsRead) {
