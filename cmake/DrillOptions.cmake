@@ -21,6 +21,6 @@ function(drill_test name)
   add_executable(${name} ${T_SOURCES})
   drill_target_options(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "DRILL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
