@@ -306,17 +306,17 @@ void CPexDoc::OnNewDocument() {
     m_dataModified = false;
 }
 
-bool CPexDoc::SaveModified(const std::function<void()>& saveDataAs,
-                           const std::function<void()>& saveDrillsAs) {
+bool CPexDoc::SaveModified(const std::function<bool()>& saveDataAs,
+                           const std::function<bool()>& saveDrillsAs) {
     const int mode = App().m_fileMode;
-    const auto ask = [](const std::string& path, const std::function<void()>& saveAs) {
+    const auto ask = [](const std::string& path, const std::function<bool()>& saveAs) {
         const MsgAnswer a = ShowMessage("Uložit změněný soubor " + PrintableText(path) + " ?",
                                         MsgIcon::Question, MsgButtons::YesNoCancel);
         if (a == MsgAnswer::Cancel) {
             return false;
         }
         if (a == MsgAnswer::Yes && saveAs) {
-            saveAs();
+            return saveAs();
         }
         return true;
     };

@@ -98,9 +98,11 @@ class CPexDoc {
     /// The framework's new document: everything emptied, nothing modified.
     void OnNewDocument();
     /// The prompt for unsaved changes before New, Open, Open drill table and
-    /// exit. Yes runs the given Save As command; Cancel returns false.
-    bool SaveModified(const std::function<void()>& saveDataAs,
-                      const std::function<void()>& saveDrillsAs);
+    /// exit. Yes runs the given Save As command, which returns whether it
+    /// saved; Cancel, or a save that was cancelled or failed, returns false,
+    /// so the command that asked is dropped and no work is lost.
+    bool SaveModified(const std::function<bool()>& saveDataAs,
+                      const std::function<bool()>& saveDrillsAs);
 
     /// An edit command: U, then `op` on the board, then E, V, M, each when
     /// named in `steps`. When `op` returns false (its dialog was cancelled)

@@ -150,8 +150,23 @@ TEST_F(DocTest, SaveModifiedAsksAboutWhatTheCommandReplaces) {
     int savedData = 0, savedDrills = 0;
     doc.m_dataModified = doc.m_drillsModified = true;
     msgs.m_answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
-    EXPECT_FALSE(doc.SaveModified([&] { ++savedData; }, [&] { ++savedDrills; }));
+    const auto saveData = [&] {
+        ++savedData;
+        return true;
+    };
+    const auto saveDrills = [&] {
+        ++savedDrills;
+        return true;
+    };
+    EXPECT_FALSE(doc.SaveModified(saveData, saveDrills));
     EXPECT_EQ(savedData, 1);
+    EXPECT_EQ(savedDrills, 0);
+
+    // A Yes whose save did not happen drops the command without asking on.
+    msgs.m_boxes.clear();
+    msgs.m_answers = {MsgAnswer::Yes};
+    EXPECT_FALSE(doc.SaveModified([] { return false; }, saveDrills));
+    EXPECT_EQ(msgs.m_boxes.size(), 1u);
     EXPECT_EQ(savedDrills, 0);
 }
 
