@@ -42,6 +42,16 @@ ScriptedDriver& ScriptedDriver::then(Step step) {
     return *this;
 }
 
+std::string ScriptedDriver::cells(int x, int y, int n) const {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        if (screen_.inside(x + i, y)) {
+            appendUtf8(out, screen_.at(x + i, y).ch);
+        }
+    }
+    return out;
+}
+
 bool ScriptedDriver::screenContains(std::string_view s) const {
     return screen_.text().find(s) != std::string::npos;
 }

@@ -38,6 +38,8 @@ class ScriptedDriver : public Driver {
     const CellGrid& screen() const { return screen_; }
     std::string screenText() const { return screen_.text(); }
     std::string row(int y) const { return screen_.rowText(y); }
+    // The text of n cells from (x, y).
+    std::string cells(int x, int y, int n) const;
     bool screenContains(std::string_view s) const;
     const Cursor& cursor() const { return cursor_; }
     int flushCount() const { return flushes_; }
