@@ -220,3 +220,24 @@ TEST(Screen, LargerTerminalKeepsTheLayoutAndResizes) {
 
 }  // namespace
 }  // namespace lomaxa::test
+
+namespace lomaxa::test {
+namespace {
+
+// Memory running out inside a command ends it with the program's box.
+struct StarvedUi : RecordingUi {
+    bool fileDialog(FileDialogKind, std::string&) override { throw std::bad_alloc(); }
+};
+
+TEST(Dispatch, OutOfMemoryInACommandShowsTheBoxAndTheProgramGoesOn) {
+    tv::NullDriver driver;
+    StarvedUi ui;
+    TLomax app(driver, &ui);
+    EXPECT_TRUE(app.dispatch(cmvV));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].kind, BoxKind::Error);
+    EXPECT_EQ(ui.boxes[0].text, "\x03Nedostatek pameti pro provedeni operace.");
+}
+
+}  // namespace
+}  // namespace lomaxa::test

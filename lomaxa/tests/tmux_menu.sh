@@ -61,4 +61,20 @@ if echo "$screen" | grep -qF "Alt-X Exit"; then
     fail "the menu program's screen was left behind"
 fi
 [ "$(cat "$work/DESKA.001")" = "$(printf 'T1\r\nX02000Y00100')" ] || fail "wrong output file"
+
+# Killed by a signal, the program still hands the terminal back: the menu
+# screen goes and the shell's terminal echoes again.
+tmux -L "$server" kill-session -t e2e
+tmux -L "$server" -f /dev/null new-session -d -s e2e -x 80 -y 25 \
+    "cd '$work' && LANG=C.UTF-8 '$lomaxa'; echo LOMAXA-ENDED rc=\$?; stty -a | tr ' ' '\n' | grep -x -- '-\?echo'; sleep 30" ||
+    fail "tmux did not start again"
+wait_for "Alt-X Exit"
+shell_pid=$(tmux -L "$server" list-panes -t e2e -F '#{pane_pid}')
+prog_pid=$(pgrep -P "$shell_pid" | head -n 1)
+[ -n "$prog_pid" ] || fail "no program process"
+kill -TERM "$prog_pid"
+wait_for "LOMAXA-ENDED rc=143"
+screen=$(tmux -L "$server" capture-pane -p -t e2e)
+echo "$screen" | grep -qF "Alt-X Exit" && fail "the screen was left behind after SIGTERM"
+echo "$screen" | grep -qx "echo" || fail "the terminal does not echo after SIGTERM"
 echo "ok"
