@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 
 namespace lomaxa {
 
 namespace {
+// The read buffer starts small and doubles up to its full size, so opening
+// a small file (a drill table) costs no large allocation.
+constexpr std::size_t kFirstBufSize = 1 << 12;
 constexpr std::size_t kBufSize = 1 << 20;
 constexpr char kCtrlZ = 0x1A;
 }  // namespace
@@ -34,7 +38,7 @@ bool DosFile::open(const std::string& path, const char* mode) {
     path_ = path;
     failed_ = false;
     atEnd_ = false;
-    buf_.assign(writing_ ? 0 : kBufSize, 0);
+    buf_.clear();
     bufStart_ = 0;
     bufLen_ = bufPos_ = 0;
     out_.clear();
@@ -59,6 +63,9 @@ bool DosFile::close() {
 bool DosFile::fill() {
     if (atEnd_ || !file_ || writing_) {
         return false;
+    }
+    if (buf_.size() < kBufSize) {
+        buf_.resize(buf_.empty() ? kFirstBufSize : std::min(kBufSize, 2 * buf_.size()));
     }
     // At the end the last buffer stays, so seeking back into it is cheap.
     std::size_t n = std::fread(buf_.data(), 1, buf_.size(), file_);

@@ -3,20 +3,24 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 namespace {
+// The buffer starts small and doubles up to the full block, so a small file
+// costs no large allocation and a big one soon reads in large blocks.
+constexpr std::size_t kFirstBlock = 1 << 12;
 constexpr std::size_t kReadBlock = 1 << 18;
-}
+}  // namespace
 
 bool LineReader::Refill() {
     if (m_eof) {
         return false;
     }
-    if (m_buffer.empty()) {
-        m_buffer.resize(kReadBlock);
+    if (m_buffer.size() < kReadBlock) {
+        m_buffer.resize(m_buffer.empty() ? kFirstBlock : std::min(kReadBlock, 2 * m_buffer.size()));
     }
     m_pos = 0;
     m_end = Fill(m_buffer.data(), m_buffer.size());
