@@ -214,7 +214,12 @@ TEST(Screen, LargerTerminalKeepsTheLayoutAndResizes) {
         EXPECT_EQ(d.screen().height(), 30);
         EXPECT_EQ(d.row(29), " Alt-X Exit");
     });
-    s.driver.key(tv::kbAltX);
+    // A screen too small for the dialogs clips them and goes on.
+    s.driver.resizeTo(20, 4).key(tv::altKey('v')).key(tv::kbEsc).key(tv::kbEsc);
+    s.driver.key(tv::altKey('s')).type("l").then([](tv::ScriptedDriver& d) {
+        EXPECT_EQ(d.screen().width(), 20);
+    });
+    s.driver.key(tv::kbEnter).key(tv::kbAltX);
     EXPECT_TRUE(s.run());
 }
 
