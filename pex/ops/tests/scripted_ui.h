@@ -1,0 +1,132 @@
+#pragma once
+// An operation UI for tests: every dialog plays a script of steps (each
+// fills in the dialog's fields and presses OK, or returns false to press
+// Cancel); OK presses go through the rules and PressOK, so refusals and
+// questions reach the recording messages sink. Progress windows record
+// what they were told.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ops/dlg_verdict.h"
+#include "ops/drill_ops.h"
+#include "ops/duplicates.h"
+#include "ops/marking.h"
+#include "ops/operation_ui.h"
+#include "ops/panel.h"
+#include "ops/transforms.h"
+
+struct SuboptLog {
+    std::int64_t total = -1, runDone = -1, setTotal = -1, setDone = -1;
+    std::vector<int> tNumbers;            // every set announced, in order
+    std::vector<std::int64_t> setTotals;  // its count
+    bool closed = false;
+};
+
+// The window the operation owns; what it is told stays in the test's log.
+struct SuboptWindow : ISuboptProgress {
+    explicit SuboptWindow(std::shared_ptr<SuboptLog> l) : log(std::move(l)) {}
+    ~SuboptWindow() override { log->closed = true; }
+    void SetTotal(std::int64_t v) override { log->total = v; }
+    void SetRunDone(std::int64_t v) override { log->runDone = v; }
+    void SetSetTotal(std::int64_t v) override {
+        log->setTotal = v;
+        log->setTotals.push_back(v);
+    }
+    void SetSetDone(std::int64_t v) override { log->setDone = v; }
+    void SetTNumber(int t) override { log->tNumbers.push_back(t); }
+    std::shared_ptr<SuboptLog> log;
+};
+
+struct DupLog {
+    std::int64_t total = -1, checked = -1, found = -1;
+    int summaries = 0;
+    DupCounts atSummary;
+};
+
+struct DupWindow : IDupSearchProgress {
+    explicit DupWindow(std::shared_ptr<DupLog> l) : log(std::move(l)) {}
+    void ShowTotal(std::int64_t v) override { log->total = v; }
+    void ShowChecked(std::int64_t v) override { log->checked = v; }
+    void ShowFound(std::int64_t v) override { log->found = v; }
+    void ShowSummary() override {
+        ++log->summaries;
+        log->atSummary = {log->total, log->checked, log->found};
+    }
+    std::shared_ptr<DupLog> log;
+};
+
+class ScriptedUi : public IOperationUi {
+  public:
+    template <class Rules>
+    using Script = std::deque<std::function<bool(Rules&)>>;
+
+    Script<ShiftDlgRules> shift;
+    Script<CorrectionDlgRules> correction;
+    Script<PanelDlgRules> panel;
+    Script<DuplicityDlgRules> duplicity;
+    Script<ControlHolesDlgRules> controlHoles;
+    Script<OrderNumberDlgRules> orderNumber;
+    Script<PredrillDlgRules> predrill;
+
+    std::vector<int> focuses;  // the field focused after each refused OK
+    int dialogsShown = 0;
+    int beeps = 0;
+    bool progressAvailable = true;
+    // The windows made, kept after the operation closed them.
+    std::shared_ptr<SuboptLog> subopt;
+    std::shared_ptr<DupLog> dup;
+
+    bool RunShiftDlg(ShiftDlgRules& d) override { return Play(d, shift); }
+    bool RunCorrectionDlg(CorrectionDlgRules& d) override { return Play(d, correction); }
+    bool RunPanelDlg(PanelDlgRules& d) override { return Play(d, panel); }
+    bool RunDuplicityDlg(DuplicityDlgRules& d) override { return Play(d, duplicity); }
+    bool RunControlHolesDlg(ControlHolesDlgRules& d) override { return Play(d, controlHoles); }
+    bool RunOrderNumberDlg(OrderNumberDlgRules& d) override { return Play(d, orderNumber); }
+    bool RunPredrillDlg(PredrillDlgRules& d) override { return Play(d, predrill); }
+
+    std::unique_ptr<ISuboptProgress> OpenSuboptProgress() override {
+        if (!progressAvailable) {
+            return nullptr;
+        }
+        subopt = std::make_shared<SuboptLog>();
+        return std::make_unique<SuboptWindow>(subopt);
+    }
+    std::unique_ptr<IDupSearchProgress> OpenDupSearchProgress() override {
+        if (!progressAvailable) {
+            return nullptr;
+        }
+        dup = std::make_shared<DupLog>();
+        return std::make_unique<DupWindow>(dup);
+    }
+    void Beep() override { ++beeps; }
+
+  private:
+    // Plays the script; with the script used up the user presses Cancel.
+    template <class Rules>
+    bool Play(Rules& dlg, Script<Rules>& script) {
+        ++dialogsShown;
+        while (!script.empty()) {
+            auto step = std::move(script.front());
+            script.pop_front();
+            if (!step(dlg)) {
+                return false;
+            }
+            const OkPress press = PressOK(dlg.OnOK(), *this);
+            if (press.end != DlgEnd::StayOpen) {
+                return press.end == DlgEnd::Ok;
+            }
+            focuses.push_back(press.focus);
+        }
+        return false;
+    }
+};
+
+/// A script step that presses OK without touching the fields.
+template <class Rules>
+bool PressOkAsIs(Rules&) {
+    return true;
+}
