@@ -7,10 +7,16 @@
 
 #include "batch/batch.h"
 
+#ifdef PEX_WITH_GUI
+#include "ui/pex_app.h"
+
+namespace {
+constexpr bool kHasGui = true;
+}  // namespace
+#else
 namespace {
 
-// The editor window. Until the Qt editor is part of the build there is
-// nothing to start.
+// The editor window. A build without the Qt editor has nothing to start.
 int RunEditor(int /*argc*/, char** /*argv*/) {
     std::fputs("pex: the editor window is not part of this build; see 'pex --help'\n", stderr);
     return kBatchUsage;
@@ -19,6 +25,7 @@ int RunEditor(int /*argc*/, char** /*argv*/) {
 constexpr bool kHasGui = false;
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,0 +1,172 @@
+#include "board_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/pcb.h"
+
+namespace {
+
+std::int64_t ISqrt(std::int64_t v) {
+    auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(v)));
+    while (r > 0 && r * r > v) {
+        --r;
+    }
+    while ((r + 1) * (r + 1) <= v) {
+        ++r;
+    }
+    return r;
+}
+
+// Radii beyond this are cut so that the span arithmetic stays in 64 bits;
+// such a circle covers any screen many times over.
+constexpr std::int64_t kMaxRadius = std::int64_t{1} << 30;
+
+inline void PutSpan(QRgb* row, std::int64_t from, std::int64_t to, QRgb color) {
+    std::fill(row + from, row + to, color);
+}
+
+}  // namespace
+
+BoardPainter::Span BoardPainter::RowSpan(std::int64_t r, std::int64_t row) {
+    // In half pixels: the centre of pixel (i, j) is at (2i + 1, 2j + 1), the
+    // circle's centre at (2r, 2r) and its radius 2r.
+    const std::int64_t dy = 2 * row + 1 - 2 * r;
+    const std::int64_t lim = 4 * r * r - dy * dy;
+    if (lim < 0) {
+        return {0, 0};
+    }
+    std::int64_t a = ISqrt(lim);
+    if (a % 2 == 0) {
+        --a;
+    }
+    if (a < 0) {
+        return {0, 0};
+    }
+    const std::int64_t first = (2 * r - 1 - a) / 2;
+    return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(2 * r - first)};
+}
+
+const BoardPainter::Span* BoardPainter::SpansFor(std::int64_t r) {
+    if (r > kCachedRadius) {
+        return nullptr;
+    }
+    if (r != m_spanRadius) {
+        m_spans.resize(static_cast<std::size_t>(2 * r));
+        for (std::int64_t j = 0; j < 2 * r; ++j) {
+            m_spans[static_cast<std::size_t>(j)] = RowSpan(r, j);
+        }
+        m_spanRadius = r;
+    }
+    return m_spans.data();
+}
+
+void BoardPainter::FillCircle(QImage& image, const QRect& clip, std::int64_t left, std::int64_t top,
+                              std::int64_t r, QRgb color) {
+    r = std::min(r, kMaxRadius);
+    const std::int64_t d = 2 * r;
+    const std::int64_t cl = clip.left(), ct = clip.top();
+    const std::int64_t cr = std::int64_t{clip.right()} + 1, cb = std::int64_t{clip.bottom()} + 1;
+    if (left >= cr || left + d <= cl || top >= cb || top + d <= ct) {
+        return;
+    }
+    const Span* spans = SpansFor(r);
+    const std::int64_t y0 = std::max(top, ct), y1 = std::min(top + d, cb);
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const Span s = spans != nullptr ? spans[y - top] : RowSpan(r, y - top);
+        const std::int64_t x0 = std::max(left + s.begin, cl);
+        const std::int64_t x1 = std::min(left + s.end, cr);
+        if (x0 < x1) {
+            PutSpan(reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y))), x0, x1, color);
+        }
+    }
+}
+
+void BoardPainter::DrawBoard(QImage& image, const QRect& area, const CPcb& pcb,
+                             const ViewMapping& m, COLORREF selColor) {
+    const QRect clip = area & image.rect();
+    if (clip.isEmpty()) {
+        return;
+    }
+    const std::int64_t cl = clip.left(), ct = clip.top();
+    const std::int64_t cr = std::int64_t{clip.right()} + 1, cb = std::int64_t{clip.bottom()} + 1;
+    const std::int64_t ox = m.vpOrgX - m.winOrgX;
+    const std::int64_t oy = m.vpOrgY - m.winOrgY;
+    const std::int64_t s = m.scale;
+    const QRgb sel = PixelOf(selColor);
+    // Direct pixel access: scanLine() of a non-const image detaches once,
+    // here, not per hole.
+    uchar* bits = image.bits();
+    const qsizetype bpl = image.bytesPerLine();
+    const auto rowAt = [&](std::int64_t y) {
+        return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * bpl);
+    };
+
+    for (const CHoleSet& set : pcb) {
+        if (!set.m_visible) {
+            continue;
+        }
+        const QRgb own = PixelOf(set.m_color);
+        const std::int64_t r = std::min(m.HoleRadius(set.m_radius), kMaxRadius);
+        const std::int64_t d = 2 * r;
+        for (const CHole& h : set) {
+            const std::int64_t left = h.m_x * s / 1000 - r + ox;
+            const std::int64_t top = -(h.m_y * s / 1000 + r) + oy;
+            if (left >= cr || left + d <= cl || top >= cb || top + d <= ct) {
+                continue;
+            }
+            const QRgb color = h.IsSelected() ? sel : own;
+            if (d == 2) {
+                // The common case at low zoom: a 2x2 square.
+                for (std::int64_t y = std::max(top, ct); y < std::min(top + 2, cb); ++y) {
+                    QRgb* row = rowAt(y);
+                    for (std::int64_t x = std::max(left, cl); x < std::min(left + 2, cr); ++x) {
+                        row[x] = color;
+                    }
+                }
+                continue;
+            }
+            FillCircle(image, clip, left, top, r, color);
+        }
+    }
+}
+
+void BoardPainter::Fill(QImage& image, const QRect& area, QRgb color) {
+    const QRect clip = area & image.rect();
+    for (int y = clip.top(); y <= clip.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(row + clip.left(), row + clip.right() + 1, color);
+    }
+}
+
+void BoardPainter::FrameRect(QImage& image, const QRect& area, const PixelRect& r, QRgb color) {
+    if (r.IsEmpty()) {
+        return;
+    }
+    const QRect clip = area & image.rect();
+    if (clip.isEmpty()) {
+        return;
+    }
+    const std::int64_t cl = clip.left(), ct = clip.top();
+    const std::int64_t cr = std::int64_t{clip.right()} + 1, cb = std::int64_t{clip.bottom()} + 1;
+    const auto hline = [&](std::int64_t y) {
+        if (y >= ct && y < cb) {
+            const std::int64_t x0 = std::max(r.left, cl), x1 = std::min(r.right, cr);
+            if (x0 < x1) {
+                PutSpan(reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y))), x0, x1,
+                        color);
+            }
+        }
+    };
+    const auto vline = [&](std::int64_t x) {
+        if (x >= cl && x < cr) {
+            for (std::int64_t y = std::max(r.top, ct); y < std::min(r.bottom, cb); ++y) {
+                reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)))[x] = color;
+            }
+        }
+    };
+    hline(r.top);
+    hline(r.bottom - 1);
+    vline(r.left);
+    vline(r.right - 1);
+}
