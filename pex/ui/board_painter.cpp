@@ -61,47 +61,64 @@ const BoardPainter::Span* BoardPainter::SpansFor(std::int64_t r) {
     return m_spans.data();
 }
 
+bool BoardPainter::MakeTarget(QImage& image, const QRect& area, Target& t) {
+    const QRect clip = area & image.rect();
+    if (clip.isEmpty()) {
+        return false;
+    }
+    // bits() of a non-const image detaches once, here, not per row.
+    t = {image.bits(), image.bytesPerLine(),           clip.left(),
+         clip.top(),   std::int64_t{clip.right()} + 1, std::int64_t{clip.bottom()} + 1};
+    return true;
+}
+
 void BoardPainter::FillCircle(QImage& image, const QRect& clip, std::int64_t left, std::int64_t top,
                               std::int64_t r, QRgb color) {
-    r = std::min(r, kMaxRadius);
+    Target t;
+    if (MakeTarget(image, clip, t)) {
+        Disc(t, left, top, std::min(r, kMaxRadius), color);
+    }
+}
+
+void BoardPainter::Disc(const Target& t, std::int64_t left, std::int64_t top, std::int64_t r,
+                        QRgb color) {
     const std::int64_t d = 2 * r;
-    const std::int64_t cl = clip.left(), ct = clip.top();
-    const std::int64_t cr = std::int64_t{clip.right()} + 1, cb = std::int64_t{clip.bottom()} + 1;
-    if (left >= cr || left + d <= cl || top >= cb || top + d <= ct) {
+    if (left >= t.right || left + d <= t.left || top >= t.bottom || top + d <= t.top) {
+        return;
+    }
+    const std::int64_t y0 = std::max(top, t.top), y1 = std::min(top + d, t.bottom);
+    if (d == 2) {
+        // The common case at low zoom: a 2 x 2 square.
+        const std::int64_t x0 = std::max(left, t.left), x1 = std::min(left + 2, t.right);
+        for (std::int64_t y = y0; y < y1; ++y) {
+            QRgb* row = t.Row(y);
+            for (std::int64_t x = x0; x < x1; ++x) {
+                row[x] = color;
+            }
+        }
         return;
     }
     const Span* spans = SpansFor(r);
-    const std::int64_t y0 = std::max(top, ct), y1 = std::min(top + d, cb);
     for (std::int64_t y = y0; y < y1; ++y) {
         const Span s = spans != nullptr ? spans[y - top] : RowSpan(r, y - top);
-        const std::int64_t x0 = std::max(left + s.begin, cl);
-        const std::int64_t x1 = std::min(left + s.end, cr);
+        const std::int64_t x0 = std::max(left + s.begin, t.left);
+        const std::int64_t x1 = std::min(left + s.end, t.right);
         if (x0 < x1) {
-            PutSpan(reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y))), x0, x1, color);
+            PutSpan(t.Row(y), x0, x1, color);
         }
     }
 }
 
 void BoardPainter::DrawBoard(QImage& image, const QRect& area, const CPcb& pcb,
                              const ViewMapping& m, COLORREF selColor) {
-    const QRect clip = area & image.rect();
-    if (clip.isEmpty()) {
+    Target t;
+    if (!MakeTarget(image, area, t)) {
         return;
     }
-    const std::int64_t cl = clip.left(), ct = clip.top();
-    const std::int64_t cr = std::int64_t{clip.right()} + 1, cb = std::int64_t{clip.bottom()} + 1;
     const std::int64_t ox = m.vpOrgX - m.winOrgX;
     const std::int64_t oy = m.vpOrgY - m.winOrgY;
     const std::int64_t s = m.scale;
     const QRgb sel = PixelOf(selColor);
-    // Direct pixel access: scanLine() of a non-const image detaches once,
-    // here, not per hole.
-    uchar* bits = image.bits();
-    const qsizetype bpl = image.bytesPerLine();
-    const auto rowAt = [&](std::int64_t y) {
-        return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * bpl);
-    };
-
     for (const CHoleSet& set : pcb) {
         if (!set.m_visible) {
             continue;
@@ -112,21 +129,10 @@ void BoardPainter::DrawBoard(QImage& image, const QRect& area, const CPcb& pcb,
         for (const CHole& h : set) {
             const std::int64_t left = h.m_x * s / 1000 - r + ox;
             const std::int64_t top = -(h.m_y * s / 1000 + r) + oy;
-            if (left >= cr || left + d <= cl || top >= cb || top + d <= ct) {
+            if (left >= t.right || left + d <= t.left || top >= t.bottom || top + d <= t.top) {
                 continue;
             }
-            const QRgb color = h.IsSelected() ? sel : own;
-            if (d == 2) {
-                // The common case at low zoom: a 2x2 square.
-                for (std::int64_t y = std::max(top, ct); y < std::min(top + 2, cb); ++y) {
-                    QRgb* row = rowAt(y);
-                    for (std::int64_t x = std::max(left, cl); x < std::min(left + 2, cr); ++x) {
-                        row[x] = color;
-                    }
-                }
-                continue;
-            }
-            FillCircle(image, clip, left, top, r, color);
+            Disc(t, left, top, r, h.IsSelected() ? sel : own);
         }
     }
 }

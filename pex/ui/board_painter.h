@@ -39,6 +39,19 @@ class BoardPainter {
                     std::int64_t r, QRgb color);
 
   private:
+    /// The pixels to paint into and the clip rectangle (right and bottom
+    /// exclusive).
+    struct Target {
+        uchar* bits;
+        qsizetype bytesPerLine;
+        std::int64_t left, top, right, bottom;
+        QRgb* Row(std::int64_t y) const {
+            return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * bytesPerLine);
+        }
+    };
+    static bool MakeTarget(QImage& image, const QRect& clip, Target& target);
+    void Disc(const Target& t, std::int64_t left, std::int64_t top, std::int64_t r, QRgb color);
+
     struct Span {
         std::int32_t begin;
         std::int32_t end;

@@ -15,8 +15,10 @@
 #include "files/doc_files.h"
 #include "main_frame.h"
 #include "model/app_context.h"
+#include "ops/edit_commands.h"
 #include "pex_view.h"
 #include "qt_messages.h"
+#include "qt_operation_ui.h"
 #include "qt_settings_storage.h"
 #include "toolbar_icons.h"
 
@@ -35,7 +37,8 @@ bool IsWritableFile(const std::string& path) {
 CPexApp::CPexApp(PexAppOptions options)
     : m_settings(options.settings),
       m_previousMessages(App().m_messages),
-      m_dialogs(options.dialogs) {
+      m_dialogs(options.dialogs),
+      m_operationUi(options.operationUi) {
     if (m_settings == nullptr) {
         m_ownSettings =
             std::make_unique<QSettings>(QStringLiteral("Kelmar"), QStringLiteral("pex"));
@@ -55,6 +58,7 @@ CPexApp::CPexApp(PexAppOptions options)
 }
 
 CPexApp::~CPexApp() {
+    m_editCommands.reset();
     m_frame.reset();
     m_doc->m_observer = nullptr;
     App().m_messages = m_previousMessages;
@@ -76,11 +80,18 @@ bool CPexApp::InitInstance(const std::vector<std::string>& args, bool show) {
     if (m_ownMessages) {
         m_ownMessages->SetParent(m_frame.get());
     }
+    const bool allOperations = m_operationUi != nullptr;
+    if (m_operationUi == nullptr) {
+        m_ownOperationUi = std::make_unique<QtOperationUi>(m_frame.get());
+        m_operationUi = m_ownOperationUi.get();
+    }
+    m_editCommands = std::make_unique<CEditCommands>(*m_doc, *m_operationUi);
     m_frame->setWindowIcon(ProgramIcon());
     m_frame->resize(960, 720);
     m_frame->SetCloseQuery([this] { return CanCloseFrame(); });
     m_frame->SetRecentFiles(m_recent);
     BindCommands();
+    BindEditCommands(allOperations);
     SetZoomPane(m_doc->m_zoom);
 
     if (!args.empty()) {
@@ -144,6 +155,17 @@ void CPexApp::BindCommands() {
     f.SetCommandHandler(cmd::kZoomDialog, [this, &doc] {
         OnZoomDialog(doc, [this](int& zoom) { return m_dialogs->ZoomDialog(zoom); });
     });
+}
+
+void CPexApp::BindEditCommands(bool all) {
+    for (int id : CEditCommands::Ids()) {
+        if (id == cmd::kEditUndo || (!all && !QtOperationUi::HasWindowsFor(id))) {
+            continue;
+        }
+        m_frame->SetCommandHandler(
+            id, [this, id] { m_editCommands->Run(id); },
+            [this, id] { return m_editCommands->IsEnabled(id); });
+    }
 }
 
 // Files ------------------------------------------------------------------

@@ -15,10 +15,12 @@
 
 #include "files/pex_doc.h"
 
+class CEditCommands;
 class CMainFrame;
 class CPexView;
 class IDialogHost;
 class IMessages;
+class IOperationUi;
 class QtMessages;
 class QSettingsStorage;
 
@@ -30,6 +32,9 @@ struct PexAppOptions {
     IMessages* messages = nullptr;
     /// The file, coefficient, zoom and About dialogs; none: Qt dialogs.
     IDialogHost* dialogs = nullptr;
+    /// The dialogs and progress windows of the board operations; none: the
+    /// Qt windows, and the commands whose windows those lack stay unbound.
+    IOperationUi* operationUi = nullptr;
 };
 
 class CPexApp : public IDocObserver {
@@ -93,6 +98,9 @@ class CPexApp : public IDocObserver {
 
   private:
     void BindCommands();
+    /// The commands of the "Úpr&avy" menu; all of them, or only those whose
+    /// windows the Qt front end shows.
+    void BindEditCommands(bool all);
     /// The framework's Save (askAlways false: a name is asked only for a
     /// new, missing or read-only file) and Save As, with the store hook
     /// under the current file mode.
@@ -116,7 +124,10 @@ class CPexApp : public IDocObserver {
     IMessages* m_previousMessages;
     std::unique_ptr<IDialogHost> m_ownDialogs;
     IDialogHost* m_dialogs;
+    std::unique_ptr<IOperationUi> m_ownOperationUi;
+    IOperationUi* m_operationUi = nullptr;
     std::unique_ptr<CPexDoc> m_doc;
+    std::unique_ptr<CEditCommands> m_editCommands;
     std::unique_ptr<CMainFrame> m_frame;
     std::string m_title = kUntitled;
     std::vector<std::string> m_recent;

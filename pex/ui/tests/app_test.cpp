@@ -126,11 +126,9 @@ TEST_F(AppTest, AnEmptyFileEmptiesTheDocumentWithoutReadingIt) {
 TEST_F(AppTest, UndoRestoresTheOrderBeforeTheSort) {
     Start({SmallBoard()});
     EXPECT_FALSE(Frame().IsEnabled(cmd::kEditUndo));
-    Doc().RunEditCommand([](CPcb& pcb) {
-        pcb.ForEachSet([](CHoleSet& s) { s.Sort('x'); });
-        return true;
-    });
+    ASSERT_TRUE(Run(cmd::kSortX));
     EXPECT_EQ(Doc().m_pcb.GetAt(0)->GetAt(0)->m_x, 500);
+    EXPECT_TRUE(Doc().m_dataModified);
     ASSERT_TRUE(Run(cmd::kEditUndo));
     EXPECT_EQ(Doc().m_pcb.GetAt(0)->GetAt(0)->m_x, 1000);
     EXPECT_TRUE(Doc().m_dataModified);
@@ -139,6 +137,25 @@ TEST_F(AppTest, UndoRestoresTheOrderBeforeTheSort) {
 
 // The prompt for unsaved changes: which command asks about what, and what
 // each answer does.
+TEST_F(AppTest, DeleteSelectedAsksFirstAndClearSelectionIsNoChange) {
+    Start({SmallBoard()});
+    Doc().m_drills.AddDrill(1, 320);
+    EXPECT_FALSE(Run(cmd::kDeleteSelected));  // nothing selected
+    Doc().m_pcb.GetAt(0)->GetAt(0)->Select(true);
+    msgs.m_answers = {MsgAnswer::No, MsgAnswer::Yes};
+    ASSERT_TRUE(Run(cmd::kDeleteSelected));
+    EXPECT_EQ(Doc().m_pcb.HoleCount(), 3u);
+    ASSERT_TRUE(Run(cmd::kDeleteSelected));
+    EXPECT_EQ(Doc().m_pcb.HoleCount(), 2u);
+    EXPECT_THAT(msgs.Texts(), ElementsAre("Opravdu smazat všechny vybrané díry ?",
+                                          "Opravdu smazat všechny vybrané díry ?"));
+    EXPECT_TRUE(Doc().m_dataModified);
+    // Undo brings the hole back, not its selection.
+    ASSERT_TRUE(Run(cmd::kEditUndo));
+    EXPECT_EQ(Doc().m_pcb.HoleCount(), 3u);
+    EXPECT_FALSE(Doc().m_pcb.AnySelected());
+}
+
 TEST_F(AppTest, PromptForUnsavedChanges) {
     struct Case {
         const char* name;
