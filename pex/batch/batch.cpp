@@ -66,7 +66,7 @@ std::string Wrapped(const std::string& text, std::size_t indent, std::size_t wid
 }  // namespace
 
 const std::vector<BatchOption>& BatchOptions() {
-    static const std::vector<BatchOption> options = {
+    static std::vector<BatchOption> options = {
         {"--coef", "K", false,
          "multiply every X and Y read by K, a coefficient as the File Open dialog takes it "
          "(digits and one decimal point or comma, not 0); default 1.0",
@@ -86,6 +86,7 @@ const std::vector<BatchOption>& BatchOptions() {
              return SetOnce(r.saveDrills, v);
          }},
     };
+    [[maybe_unused]] static const bool withOutputs = (AddOutputOptions(options), true);
     return options;
 }
 
@@ -173,6 +174,9 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     PrintSummary(doc, request, out);
 
     // Operations on the board and exports come here, before the files are written.
+    if (const int status = RunBatchOutputs(doc, request.outputs, out, err); status != kBatchOk) {
+        return status;
+    }
 
     if (request.saveData) {
         FileModeScope mode(FM_SAVE_DATA);

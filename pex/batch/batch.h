@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_export.h"
+
 /// Everything the command line asks for, in the order the run does it.
 struct BatchRequest {
     std::string dataFile;                    ///< FILE
@@ -15,6 +17,7 @@ struct BatchRequest {
     std::optional<std::string> drillFile;    ///< --dri
     std::optional<std::string> saveData;     ///< --save
     std::optional<std::string> saveDrills;   ///< --save-dri
+    BatchOutputs outputs;                    ///< --info, --export and their options
 };
 
 /// One option of the batch command line.

@@ -233,13 +233,7 @@ void CPexDoc::WriteData(LineWriter& ar) {
         const int n = std::snprintf(buf, sizeof buf, "T%d\r\n", set.m_tNumber);
         ar.WriteString(std::string_view(buf, static_cast<std::size_t>(n)));
         for (const CHole& h : set) {
-            int len = 0;
-            buf[len++] = 'X';
-            len += FormatPadded5(h.m_x, buf + len);
-            buf[len++] = 'Y';
-            len += FormatPadded5(h.m_y, buf + len);
-            buf[len++] = '\r';
-            buf[len++] = '\n';
+            const int len = FormatXYLine(h.m_x, h.m_y, buf);
             ar.WriteString(std::string_view(buf, static_cast<std::size_t>(len)));
         }
     }

@@ -87,3 +87,14 @@ int FormatPadded5(long value, char* out) {
     }
     return len;
 }
+
+int FormatXYLine(int x, int y, char* out) {
+    int len = 0;
+    out[len++] = 'X';
+    len += FormatPadded5(x, out + len);
+    out[len++] = 'Y';
+    len += FormatPadded5(y, out + len);
+    out[len++] = '\r';
+    out[len++] = '\n';
+    return len;
+}

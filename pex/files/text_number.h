@@ -21,3 +21,8 @@ std::string FormatFixed6(double value);
 /// printf's "%05ld" of a 32-bit value into `out` (at least 12 bytes);
 /// returns the number of characters written.
 int FormatPadded5(long value, char* out);
+
+/// The XY line of the drill data file and of the LPKF drill file,
+/// "X%05ldY%05ld" with CR LF, into `out` (at least 28 bytes); returns the
+/// number of characters written.
+int FormatXYLine(int x, int y, char* out);

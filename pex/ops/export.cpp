@@ -108,13 +108,7 @@ void WriteLpkfFile(const CHoleSet& set, LineWriter& out) {
     out.WriteString("%\r\n");
     char buf[40];
     for (const CHole& h : set) {
-        int len = 0;
-        buf[len++] = 'X';
-        len += FormatPadded5(h.m_x, buf + len);
-        buf[len++] = 'Y';
-        len += FormatPadded5(h.m_y, buf + len);
-        buf[len++] = '\r';
-        buf[len++] = '\n';
+        const int len = FormatXYLine(h.m_x, h.m_y, buf);
         out.WriteString(std::string_view(buf, static_cast<std::size_t>(len)));
     }
     out.WriteString("M30\r\n");

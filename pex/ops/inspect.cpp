@@ -127,10 +127,15 @@ void InfoDlgRules::FillBoardExtent() {
     if (m_pcb.IsEmpty()) {
         return;
     }
-    m_fields[IDC_BOARD_MIN_X] = Decimal(Converted(m_pcb.m_minX));
-    m_fields[IDC_BOARD_MAX_X] = Decimal(Converted(m_pcb.m_maxX));
-    m_fields[IDC_BOARD_MIN_Y] = Decimal(Converted(m_pcb.m_minY));
-    m_fields[IDC_BOARD_MAX_Y] = Decimal(Converted(m_pcb.m_maxY));
+    ShowExtent({IDC_BOARD_MIN_X, IDC_BOARD_MAX_X, IDC_BOARD_MIN_Y, IDC_BOARD_MAX_Y},
+               {m_pcb.m_minX, m_pcb.m_maxX, m_pcb.m_minY, m_pcb.m_maxY});
+}
+
+void InfoDlgRules::ShowExtent(const std::array<int, 4>& ids,
+                              const std::array<std::int32_t, 4>& values) {
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        m_fields[ids[k]] = Decimal(Converted(values[k]));
+    }
 }
 
 void InfoDlgRules::ShowSet(int line) {
@@ -143,10 +148,8 @@ void InfoDlgRules::ShowSet(int line) {
     if (set.IsEmpty()) {
         return;
     }
-    m_fields[IDC_SET_MIN_X] = Decimal(Converted(set.m_minX));
-    m_fields[IDC_SET_MAX_X] = Decimal(Converted(set.m_maxX));
-    m_fields[IDC_SET_MIN_Y] = Decimal(Converted(set.m_minY));
-    m_fields[IDC_SET_MAX_Y] = Decimal(Converted(set.m_maxY));
+    ShowExtent({IDC_SET_MIN_X, IDC_SET_MAX_X, IDC_SET_MIN_Y, IDC_SET_MAX_Y},
+               {set.m_minX, set.m_maxX, set.m_minY, set.m_maxY});
 }
 
 void InfoDlgRules::OnSelectLine(int line) {

@@ -111,6 +111,8 @@ class InfoDlgRules {
     void FillPathLength();
     void FillBoardExtent();
     void ShowSet(int line);
+    /// Minimum X, maximum X, minimum Y and maximum Y into four fields.
+    void ShowExtent(const std::array<int, 4>& ids, const std::array<std::int32_t, 4>& values);
     /// A length in mils in the dialog's units: millimetres (v * 0.0254) or
     /// mils, truncated toward zero.
     std::int64_t Converted(std::int64_t mils) const;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "batch/batch.h"
+#include "batch_run.h"
 #include "test_support.h"
 
 namespace {
@@ -19,27 +20,6 @@ std::string Slurp(const std::string& path) {
 std::string Sample(const std::string& name) {
     const char* root = std::getenv("DRILL_SOURCE_DIR");
     return std::string(root != nullptr ? root : ".") + "/samples/" + name;
-}
-
-struct BatchRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-BatchRun Batch(const std::vector<std::string>& args) {
-    char* outText = nullptr;
-    char* errText = nullptr;
-    std::size_t outSize = 0, errSize = 0;
-    std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* err = open_memstream(&errText, &errSize);
-    const int status = RunBatch(args, out, err);
-    std::fclose(out);
-    std::fclose(err);
-    BatchRun r{status, std::string(outText, outSize), std::string(errText, errSize)};
-    std::free(outText);
-    std::free(errText);
-    return r;
 }
 
 TEST(Batch, UsageErrors) {

@@ -1,0 +1,33 @@
+#pragma once
+// The batch front end's exports and reports: `--export lpkf|hpgl` writes
+// the per-drill files of the LPKF export (with `--offset DX,DY` for the
+// shift dialog and `--yes` to overwrite existing files), `--info` prints the
+// information dialog's figures (`--metric` in millimetres).
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CPexDoc;
+struct BatchOption;
+struct BatchRequest;
+
+/// What the command line asks of the exports and reports.
+struct BatchOutputs {
+    std::vector<std::string> exports;   ///< "lpkf" or "hpgl", in the order given
+    std::optional<std::string> offset;  ///< --offset, as typed
+    bool overwrite = false;             ///< --yes
+    bool info = false;                  ///< --info
+    bool metric = false;                ///< --metric
+};
+
+/// Appends --info, --metric, --export, --offset and --yes to the options.
+void AddOutputOptions(std::vector<BatchOption>& options);
+
+/// The report, then the exports, on the board as it is now. Returns the
+/// batch exit status (0 when everything asked for was done).
+int RunBatchOutputs(CPexDoc& doc, const BatchOutputs& outputs, std::FILE* out, std::FILE* err);
+
+/// "DX,DY": two integers in mils; none when the text is not of that form.
+std::optional<std::pair<int, int>> ParseOffset(const std::string& text);
