@@ -114,6 +114,18 @@ std::string ResolvedTarget(const std::string& path) {
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const std::string& path) : m_target(ResolvedTarget(path)) {
+    struct stat st;
+    const bool replacing = stat(m_target.c_str(), &st) == 0;
+    // The rename would replace what writing into the file could not: a
+    // folder, or a file the user may not write.
+    if (replacing && S_ISDIR(st.st_mode)) {
+        Fail(EISDIR);
+        return;
+    }
+    if (replacing && access(m_target.c_str(), W_OK) != 0) {
+        Fail(errno);
+        return;
+    }
     m_tempPath = m_target + ".XXXXXX";
     m_fd = mkstemp(m_tempPath.data());
     if (m_fd < 0) {
@@ -121,12 +133,14 @@ SafeFileWriter::SafeFileWriter(const std::string& path) : m_target(ResolvedTarge
         m_tempPath.clear();
         return;
     }
-    // The new file gets the permissions of the one it replaces, or those a
-    // newly created file would get.
-    struct stat st;
+    // The new file gets the permissions (and, where allowed, the owner) of
+    // the one it replaces, or those a newly created file would get.
     mode_t mode;
-    if (stat(m_target.c_str(), &st) == 0) {
+    if (replacing) {
         mode = st.st_mode & 07777;
+        if (fchown(m_fd, st.st_uid, st.st_gid) != 0) {
+            // Not allowed: the file becomes the saving user's, as a new one would.
+        }
     } else {
         const mode_t mask = umask(0);
         umask(mask);
@@ -178,5 +192,12 @@ bool SafeFileWriter::Commit() {
         return false;
     }
     m_tempPath.clear();
+    // The rename itself reaches the disk with the folder's entry.
+    const std::string folder = std::filesystem::path(m_target).parent_path().string();
+    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
     return true;
 }

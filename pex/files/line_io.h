@@ -124,8 +124,12 @@ class StringLineWriter : public LineWriter {
 };
 
 /// Writes a file safely: the text goes to a new file beside the target,
-/// which replaces the target only when everything was written (Commit). An
-/// abandoned writer removes its new file and leaves the target untouched.
+/// which replaces the target only when everything was written and synced
+/// (Commit). An abandoned writer removes its new file and leaves the target
+/// untouched. A target that is a folder or that the user may not write is
+/// refused, as writing into it would be; the new file keeps the target's
+/// permissions. Every file the editor writes goes through it: the drill data
+/// file, the drill table file and the export files.
 class SafeFileWriter : public LineWriter {
   public:
     /// Creates the new file; check Failed() before writing.
