@@ -22,6 +22,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(what, 1, 1);
     layout->addWidget(buttons, 0, 2, 2, 1, Qt::AlignTop);
     layout->setColumnStretch(1, 1);
+    layout->setRowStretch(2, 1);
     // 182 x 81 dialog units at the usual dialog font.
     setMinimumSize(273, 132);
 }

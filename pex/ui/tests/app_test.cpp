@@ -102,6 +102,20 @@ TEST_F(AppTest, FileOpenReadsWithTheCoefficientAndLoadsTheDrillTable) {
     EXPECT_TRUE(msgs.m_boxes.empty());
 }
 
+TEST_F(AppTest, AMissingDrillTableKeepsTheOneLoadedBefore) {
+    settings.setValue("Params/autoDriLoad", 1);
+    const std::string board = SmallBoard();
+    Start();
+    Doc().m_drills.AddDrill(1, 320);
+    dialogs.openAnswers = {board};
+    ASSERT_TRUE(Run(cmd::kFileOpen));
+    ASSERT_EQ(msgs.m_boxes.size(), 1u);  // the file that cannot be opened
+    EXPECT_EQ(msgs.m_boxes[0].icon, MsgIcon::Error);
+    EXPECT_EQ(Doc().m_drills.GetCount(), 1u);
+    EXPECT_EQ(Doc().m_pathName, board);
+    EXPECT_EQ(Frame().Caption(), "small.txt - Pexora");
+}
+
 TEST_F(AppTest, CancelledCoefficientReadsWithOne) {
     const std::string board = SmallBoard();
     Start();
@@ -305,7 +319,15 @@ TEST_F(AppTest, YesDuringFileOpenSavesThenOpensWithTheCoefficientKeepingTheDrill
     dialogs.openAnswers = {other};
     dialogs.saveAnswers = {dir.File("saved.txt")};
     dialogs.coefficientAnswers = {1.5};
+    // The order: the prompt and its save, then the document emptied, then
+    // the read with its coefficient dialog.
+    bool emptiedFirst = false;
+    dialogs.onCoefficient = [&] {
+        emptiedFirst = msgs.m_boxes.size() == 1 && Doc().m_pcb.IsEmpty() &&
+                       std::filesystem::exists(dir.File("saved.txt"));
+    };
     ASSERT_TRUE(Run(cmd::kFileOpen));
+    EXPECT_TRUE(emptiedFirst);
     EXPECT_THAT(msgs.Texts(), ElementsAre(Prompt(board)));
     EXPECT_EQ(dialogs.saveRequests[0].preset, board);
     // The sorted board went to the new file ...
@@ -418,6 +440,11 @@ TEST_F(AppTest, CommandEnabling) {
         {cmd::kSaveDrills, false, false, true, true, true},
         {cmd::kSaveDrillsAs, false, false, true, true, true},
         {cmd::kEditUndo, false, false, false, false, true},
+        {cmd::kSortX, false, true, true, true, true},
+        {cmd::kMirrorY, false, true, true, true, true},
+        {cmd::kUnifyDrills, false, false, true, true, true},
+        {cmd::kClearSelection, false, false, false, true, true},
+        {cmd::kDeleteSelected, false, false, false, true, true},
         {cmd::kZoomDialog, true, true, true, true, true},
         {cmd::kZoomAll, true, true, true, true, true},
         {cmd::kAppAbout, true, true, true, true, true},

@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -40,6 +41,9 @@ class ScriptedDialogs : public IDialogHost {
     }
     std::optional<double> CoefficientDialog() override {
         ++coefficientShown;
+        if (onCoefficient) {
+            onCoefficient();
+        }
         return Next(coefficientAnswers);
     }
     bool ZoomDialog(int& zoom) override {
@@ -60,6 +64,7 @@ class ScriptedDialogs : public IDialogHost {
     std::vector<FileDialogRequest> saveRequests;
     std::vector<int> zoomShownWith;
     int coefficientShown = 0;
+    std::function<void()> onCoefficient;  ///< runs when the coefficient dialog opens
     int aboutShown = 0;
 
   private:
