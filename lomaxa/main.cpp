@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
         return lomaxa::kExitUsage;
     }
     std::setlocale(LC_ALL, "");
+    // Drill files carry numbers with a decimal point whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     try {
         tv::TerminalDriver driver;
         lomaxa::TLomax app(driver);
