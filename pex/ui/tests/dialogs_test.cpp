@@ -6,7 +6,12 @@
 #include <QListWidget>
 #include <QSettings>
 
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
 #include "coef_dialog.h"
+#include "qt_messages.h"
 #include "qt_settings_storage.h"
 #include "ui_test_support.h"
 #include "zoom_dialog.h"
@@ -109,6 +114,50 @@ TEST_F(CoefDialogTest, AcceptsANumberAndRefusesOtherText) {
     EXPECT_EQ(msgs.m_boxes[0].text, "Chybný koeficient");
     EXPECT_EQ(msgs.m_boxes[0].caption, "Chyba");
     EXPECT_EQ(msgs.m_boxes[0].icon, MsgIcon::Warning);
+}
+
+// A real message box: answered by clicking one of its buttons as soon as it
+// is up.
+TEST(QtMessagesTest, ShowsTheBoxAndReturnsTheButtonClicked) {
+    struct Case {
+        MsgIcon icon;
+        MsgButtons buttons;
+        QMessageBox::Icon qicon;
+        QMessageBox::StandardButton click;
+        MsgAnswer answer;
+    } cases[] = {
+        {MsgIcon::Question, MsgButtons::YesNoCancel, QMessageBox::Question, QMessageBox::No,
+         MsgAnswer::No},
+        {MsgIcon::Question, MsgButtons::YesNoCancel, QMessageBox::Question, QMessageBox::Cancel,
+         MsgAnswer::Cancel},
+        {MsgIcon::Warning, MsgButtons::Ok, QMessageBox::Warning, QMessageBox::Ok, MsgAnswer::Ok},
+        {MsgIcon::Error, MsgButtons::Ok, QMessageBox::Critical, QMessageBox::Ok, MsgAnswer::Ok},
+        {MsgIcon::Information, MsgButtons::YesNo, QMessageBox::Information, QMessageBox::Yes,
+         MsgAnswer::Yes},
+    };
+    for (const Case& c : cases) {
+        QtMessages messages;
+        QString title, text;
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                ADD_FAILURE() << "no message box is up";
+                if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    modal->reject();
+                }
+                return;
+            }
+            title = box->windowTitle();
+            text = box->text();
+            shown = box->icon();
+            box->button(c.click)->click();
+        });
+        EXPECT_EQ(messages.Show("Uložit změněný soubor a.txt ?", "", c.icon, c.buttons), c.answer);
+        EXPECT_EQ(title, "pex");
+        EXPECT_EQ(text, "Uložit změněný soubor a.txt ?");
+        EXPECT_EQ(shown, c.qicon);
+    }
 }
 
 TEST(FileFilterTest, EveryFileMeansEveryFile) {
