@@ -74,6 +74,35 @@ TEST(Chain, CheckSortAndShiftThroughTheMenus) {
     EXPECT_EQ(s.app->inname, b.dir.path("DESKA.002"));
 }
 
+// Every menu item of these commands reaches its command: after the file
+// dialogs its dialog, its window or its closing message is on the screen.
+TEST(Chain, EveryMenuItemRunsItsCommand) {
+    struct Case {
+        const char* key;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"e", " Konverze souboru "},        {"z", "Prevod jednotek"},
+        {"s", " Trideni souboru "},         {"r", " Trideni souboru "},
+        {"d", "Posuv souradnic"},           {"x", "Zpracovano 347 souradnic."},
+        {"y", "Zpracovano 347 souradnic."}, {"a", "Korekce rozmeru"},
+        {"n", " Nasobna kopie "},           {"l", " Kontrolni diry "},
+    };
+    for (const Case& c : cases) {
+        SampleBoard b;
+        WorkingDir wd(b.dir.path());
+        Session s;
+        std::string shows = c.shows;
+        s.driver.key(tv::altKey('v')).type(c.key).type("DESKA.DRL\n").key(tv::kbEnter);
+        s.driver.then([shows, &c](tv::ScriptedDriver& d) {
+            EXPECT_TRUE(d.screenContains(shows)) << c.key << "\n" << d.screenText();
+        });
+        s.driver.key(tv::kbEsc).key(tv::kbAltX);
+        EXPECT_TRUE(s.run()) << c.key;
+        EXPECT_TRUE(b.dir.exists("DESKA.001")) << c.key;
+    }
+}
+
 TEST(Chain, SameRoadWithLomaxaRun) {
     SampleBoard b;
     BatchResult r = batch({"konsyn", b.dir.path("DESKA.DRL")});
