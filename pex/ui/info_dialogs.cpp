@@ -176,16 +176,7 @@ void CInfoDlg::Show() {
             field->setText(QString::fromStdString(text));
         }
     }
-    if (m_list->count() != static_cast<int>(m_rules.m_lines.size()) ||
-        (m_list->count() > 0 &&
-         m_list->item(0)->text().toStdString() != m_rules.m_lines.front())) {
-        m_list->SetLines(m_rules.m_lines);
-    } else {
-        for (int i = 0; i < m_list->count(); ++i) {
-            m_list->item(i)->setText(
-                QString::fromStdString(m_rules.m_lines[static_cast<std::size_t>(i)]));
-        }
-    }
+    m_list->SetLines(m_rules.m_lines);
     m_list->setCurrentRow(m_rules.m_selected);
     m_group->setTitle(QString::fromStdString(m_rules.m_groupTitle));
     m_showing = false;
