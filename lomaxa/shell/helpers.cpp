@@ -345,7 +345,10 @@ void TLomax::tisk_t(std::string line) {
     if (!line.empty() && line.back() == '\n') {
         line.pop_back();
     }
-    if (outfile.written() > 6) {
+    // Every T line but the one that opens the file starts on a line of its
+    // own, also when no coordinates came since the previous one (a short
+    // T line must not run into the next: T1T2 would read as drill 1).
+    if (outfile.written() > 0) {
         outfile.puts("\n");
     }
     outfile.puts(line);

@@ -355,6 +355,15 @@ TEST(TLines, FirstTLineHasNoLineBreakBeforeIt) {
     EXPECT_EQ(o.dir.read("OUT.001"), "T1\r\nX00001Y00002\r\nT2\r\nT3");
 }
 
+TEST(TLines, ShortTLinesWithoutCoordinatesBetweenStayApart) {
+    Opened o("");
+    o.b.app.tisk_t("T1\n");
+    o.b.app.tisk_t("T2\n");
+    o.b.app.outfile.printf("\nX%05uY%05u", 1u, 2u);
+    o.b.app.outfile.close();
+    EXPECT_EQ(o.dir.read("OUT.001"), "T1\r\nT2\r\nX00001Y00002");
+}
+
 TEST(TLines, OnlyTLinesFollowedByCoordinatesAreKept) {
     Opened o(dos("T1\nX00001Y00001\nT2\nT3\n\nT4\nY00005\nT5"));
     std::vector<std::pair<std::string, bool>> got;
