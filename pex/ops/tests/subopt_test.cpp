@@ -1,6 +1,8 @@
 // Suboptimization: the nearest-neighbour walk on the 10-mil grid, its ties,
 // the progress window, and the fast walk against the literal one.
 
+#include <random>
+
 #include "ops/subopt.h"
 #include "ops/tests/board_gen.h"
 #include "ops/tests/ops_test_support.h"
@@ -106,5 +108,47 @@ INSTANTIATE_TEST_SUITE_P(Boards, SuboptLiteralTest,
                              return std::string(gen::Name(info.param.kind)) + "_" +
                                     std::to_string(info.index);
                          });
+
+// A crowded patch, a pile of holes at one point, a sparse surround and a
+// few far outliers: the walk searches near cells, crowded places and long
+// jumps each its own way, and must still give the literal order.
+TEST_F(SuboptTest, MixedDensitiesGiveTheLiteralOrder) {
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> patch(5000, 5200);
+    std::uniform_int_distribution<int> wide(-20000, 20000);
+    std::vector<XY> points;
+    for (int i = 0; i < 2500; ++i) {
+        points.push_back({patch(rng), patch(rng)});
+        if (i % 8 == 0) {
+            points.push_back({wide(rng), wide(rng)});
+        }
+        if (i % 10 == 0) {
+            points.push_back({5100, 5100});
+        }
+    }
+    points.push_back({2000000000, -2000000000});
+    points.push_back({-2000000000, 7});
+    CPcb pcb;
+    MakeBoard(pcb, {points});
+    Suboptimize(pcb, ui);
+    std::vector<XY> walked = Points(*pcb.GetHead());
+    ASSERT_EQ(walked.size(), points.size());
+    // The outliers, too far for the 32-bit squares of the literal walk, are
+    // placed last, the nearer one first.
+    EXPECT_EQ(walked[walked.size() - 2], (XY{-2000000000, 7}));
+    EXPECT_EQ(walked.back(), (XY{2000000000, -2000000000}));
+    // Without them the literal walk gives the same order.
+    literal::Board inner(1);
+    for (std::size_t i = 0; i + 2 < points.size(); ++i) {
+        inner[0].push_back({points[i].x, points[i].y, false});
+    }
+    literal::OptimizeSet(inner[0]);
+    std::vector<XY> expectedOrder;
+    for (const literal::Hole& h : inner[0]) {
+        expectedOrder.push_back({h.x, h.y});
+    }
+    walked.resize(walked.size() - 2);
+    EXPECT_EQ(walked, expectedOrder);
+}
 
 }  // namespace
