@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "command_table.h"
+#include "dialog_commands.h"
 #include "dialog_host.h"
 #include "doc_zoom.h"
 #include "files/doc_commands.h"
@@ -92,6 +93,7 @@ bool CPexApp::InitInstance(const std::vector<std::string>& args, bool show) {
     m_frame->SetRecentFiles(m_recent);
     BindCommands();
     BindEditCommands(allOperations);
+    BindDialogCommands(*m_doc, *m_frame, *m_operationUi);
     SetZoomPane(m_doc->m_zoom);
 
     if (!args.empty()) {

@@ -4,6 +4,7 @@
 
 #include "command_table.h"
 #include "files/doc_commands.h"
+#include "shift_dialog.h"
 
 bool QtOperationUi::HasWindowsFor(int commandId) {
     switch (commandId) {
@@ -11,6 +12,7 @@ bool QtOperationUi::HasWindowsFor(int commandId) {
         case cmd::kSortY:
         case cmd::kSuboptimize:  // its progress window is optional
         case cmd::kSwapXY:
+        case cmd::kShift:
         case cmd::kMirrorX:
         case cmd::kMirrorY:
         case cmd::kUnifyDrills:
@@ -22,12 +24,13 @@ bool QtOperationUi::HasWindowsFor(int commandId) {
     }
 }
 
-// The dialogs below are not shown by this front end yet: their commands are
-// not bound, so none of these is reached from the menus.
-bool QtOperationUi::RunShiftDlg(ShiftDlgRules&) {
-    return false;
+bool QtOperationUi::RunShiftDlg(ShiftDlgRules& rules) {
+    CShiftDlg dlg(rules, *this, m_parent);
+    return dlg.exec() == QDialog::Accepted;
 }
 
+// The dialogs below are not shown by this front end yet: their commands are
+// not bound, so none of these is reached from the menus.
 bool QtOperationUi::RunCorrectionDlg(CorrectionDlgRules&) {
     return false;
 }
