@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "lomaxa/gfx/png_writer.h"
 #include "shell/commands.h"
 #include "shell/lomax.h"
 #include "tv/scripted.h"
@@ -162,6 +163,26 @@ void BatchInterface::showCells(const tv::CellGrid& cells) {
     printLines(rows);
 }
 
+void BatchInterface::showPicture(const gfx::GraphicsScreen& screen) {
+    if (!output_) {
+        UserInterface::showPicture(screen);
+        return;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(*output_, ec) && !yes_) {
+        err_ << "lomaxa: " << *output_ << " exists; give --yes to replace it\n";
+        errorShown_ = true;
+        return;
+    }
+    std::string why;
+    if (!gfx::writePng(screen, *output_, why)) {
+        err_ << "lomaxa: " << why << "\n";
+        errorShown_ = true;
+        return;
+    }
+    closed_ = true;
+}
+
 void printHelp(std::ostream& out) {
     out << "usage: lomaxa                 the menu program in the terminal\n"
            "       lomaxa run COMMAND INPUT [OUTPUT] [--yes] [NAME=VALUE ...]\n"
@@ -173,6 +194,8 @@ void printHelp(std::ostream& out) {
            "values not given keep the dialog's initial value. Error messages go to\n"
            "stderr, other messages and results to stdout. Exit status: 0 the command\n"
            "ended with its closing message, 1 it ended on an error, 2 usage error.\n"
+           "`lomaxa run drawit INPUT [OUTPUT.png]` writes the preview as a 640x480 PNG\n"
+           "picture, or without OUTPUT prints it as 80x25 text cells.\n"
            "\n"
            "Commands:\n";
     for (const CommandInfo& c : commandTable()) {

@@ -34,6 +34,9 @@ class BatchInterface : public UserInterface {
     tv::Command dialog(const Form& form, Record& record) override;
     std::unique_ptr<ProgressWindow> window(const Form& form) override;
     void showCells(const tv::CellGrid& cells) override;
+    // The preview: written as a PNG picture to OUTPUT when one was given,
+    // else printed as text cells.
+    void showPicture(const gfx::GraphicsScreen& screen) override;
 
     bool errorShown() const { return errorShown_; }
     // A closing message, a result window or the preview was shown.

@@ -26,7 +26,7 @@ const std::array<CommandInfo, 18> kCommands{{
     {"deldup", cmvM, "~M~azani duplicit", true, &records::DLGDAT},
     {"distan", cmvO, "K~o~ntrola vzdalenosti der", true, &records::DV},
     {"konvrt", cmvL, "Vrtani kontro~l~", true, &records::KV},
-    {"drawit", cmvP, "~P~review", false, nullptr},
+    {"drawit", cmvP, "~P~review", true, nullptr},
 }};
 }  // namespace
 

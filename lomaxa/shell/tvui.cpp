@@ -1,5 +1,8 @@
 #include "shell/tvui.h"
 
+#include <langinfo.h>
+
+#include <cstring>
 #include <map>
 #include <new>
 
@@ -204,6 +207,13 @@ std::unique_ptr<ProgressWindow> TvInterface::window(const Form& form) {
 
 void TvInterface::showCells(const tv::CellGrid& cells) {
     app_.showCells(cells);
+}
+
+void TvInterface::showPicture(const gfx::GraphicsScreen& screen) {
+    const char* cs = nl_langinfo(CODESET);
+    const bool utf8 = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+    const tv::Point size = app_.driver().size();
+    app_.showCells(pictureCells(screen, size.x, size.y, utf8));
 }
 
 }  // namespace lomaxa

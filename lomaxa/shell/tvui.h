@@ -17,6 +17,8 @@ class TvInterface : public UserInterface {
     tv::Command dialog(const Form& form, Record& record) override;
     std::unique_ptr<ProgressWindow> window(const Form& form) override;
     void showCells(const tv::CellGrid& cells) override;
+    // Fills the terminal, in half blocks when its locale is UTF-8.
+    void showPicture(const gfx::GraphicsScreen& screen) override;
 
   private:
     tv::Application& app_;

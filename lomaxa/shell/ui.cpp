@@ -1,6 +1,25 @@
 #include "shell/ui.h"
 
+#include "lomaxa/gfx/terminal_cells.h"
+
 namespace lomaxa {
+
+tv::CellGrid pictureCells(const gfx::GraphicsScreen& screen, int cols, int rows, bool unicode) {
+    const gfx::CellGrid g = gfx::toCells(
+        screen, cols, rows, unicode ? gfx::CellCharset::Unicode : gfx::CellCharset::Ascii);
+    tv::CellGrid cells(g.cols, g.rows);
+    for (int y = 0; y < g.rows; ++y) {
+        for (int x = 0; x < g.cols; ++x) {
+            const gfx::Cell& c = g.at(x, y);
+            cells.at(x, y) = tv::Cell{c.ch, c.fg, c.bg};
+        }
+    }
+    return cells;
+}
+
+void UserInterface::showPicture(const gfx::GraphicsScreen& screen) {
+    showCells(pictureCells(screen, 80, 25, true));
+}
 
 std::string centred(std::string_view text) {
     std::string out = "\x03";

@@ -13,6 +13,10 @@
 
 namespace lomaxa {
 
+namespace gfx {
+class GraphicsScreen;
+}
+
 enum class BoxKind { Error, Information };
 
 enum class FileDialogKind { Open, Save };
@@ -48,10 +52,17 @@ class UserInterface {
     virtual std::unique_ptr<ProgressWindow> window(const Form& form) = 0;
     // Shows the cells full screen until a key is pressed.
     virtual void showCells(const tv::CellGrid& cells) = 0;
+    // The preview's picture, shown until a key is pressed; by default as
+    // 80x25 cells through showCells.
+    virtual void showPicture(const gfx::GraphicsScreen& screen);
 
     void error(std::string_view text) { message(BoxKind::Error, text); }
     void info(std::string_view text) { message(BoxKind::Information, text); }
 };
+
+// The picture shrunk onto cols x rows terminal cells (half blocks, or plain
+// ASCII when the terminal cannot show them).
+tv::CellGrid pictureCells(const gfx::GraphicsScreen& screen, int cols, int rows, bool unicode);
 
 // Every line of text marked as centred.
 std::string centred(std::string_view text);

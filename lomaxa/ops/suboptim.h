@@ -1,0 +1,35 @@
+// The drilling order that suboptimization gives one drill section: a greedy
+// nearest-neighbour walk from the origin over the section's list of holes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace lomaxa::suboptim {
+
+// One hole of a section, in mils.
+struct DAT {
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    friend bool operator==(const DAT&, const DAT&) = default;
+};
+
+// Reorders the section in place. Place by place from the first, the hole
+// standing in the place is compared with every later one in list order and
+// exchanged with any that is strictly nearer to the previous hole (the origin
+// for the first place), so holes change places as they are compared and a tie
+// goes to the hole that stands first in the list at that moment.
+//
+// Where the list order decides nothing, that is where no place has two
+// different coordinates at the smallest distance, the result is the plain
+// nearest-neighbour walk, which a spatial index gives in about n log n steps.
+// Otherwise the exchanges are made as described (every later hole compared
+// with the place being filled), four holes at a time where the processor
+// allows.
+void walkSection(std::vector<DAT>& section);
+
+// The exchanges as described, for every section (what walkSection falls
+// back to; exposed for tests and benchmarks).
+void walkByExchanges(std::vector<DAT>& section);
+
+}  // namespace lomaxa::suboptim

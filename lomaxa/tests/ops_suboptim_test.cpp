@@ -1,0 +1,153 @@
+// Suboptimization: the nearest-neighbour walk per drill section, its ties,
+// the sections and dropped lines of the output, its endings on bad input,
+// and the walk through the index against the plain comparison of every pair.
+#include <random>
+
+#include "bench/lomaxa_literal.h"
+#include "ops/suboptim.h"
+#include "ops_fixtures.h"
+
+namespace lomaxa::test {
+namespace {
+
+using suboptim::DAT;
+
+std::string soptimOf(std::string_view drl) {
+    Board b(drl);
+    BatchResult r = batch({"soptim", b.in()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return b.read("DESKA.001");
+}
+
+struct WalkCase {
+    const char* what;
+    const char* input;
+    const char* output;
+};
+
+const WalkCase kWalkCases[] = {
+    {"nearest to the origin first, then nearest to the previous hole",
+     "T1\r\nX00010Y00010\r\nX00005Y00005\r\nX00100Y00000",
+     "T1\r\nX00005Y00005\r\nX00010Y00010\r\nX00100Y00000"},
+    {"equal distances keep the list order", "T1\r\nX00000Y00010\r\nX00010Y00000",
+     "T1\r\nX00000Y00010\r\nX00010Y00000"},
+    {"holes to the left are judged by their true distance",
+     "T1\r\nX05000Y05000\r\nX05101Y05000\r\nX04990Y05100",
+     "T1\r\nX05000Y05000\r\nX04990Y05100\r\nX05101Y05000"},
+    {"every section starts from the origin again",
+     "T1\r\nX00100Y00100\r\nX09000Y09000\r\nT2\r\nX09000Y09001\r\nX00001Y00001",
+     "T1\r\nX00100Y00100\r\nX09000Y09000\r\nT2\r\nX00001Y00001\r\nX09000Y09001"},
+    {"a section of one hole, and a file of one hole", "T1\r\nX00300Y00300\r\nT2\r\nX00002Y00002",
+     "T1\r\nX00300Y00300\r\nT2\r\nX00002Y00002"},
+    {"a T line followed by a T line is dropped, the sections stay apart",
+     "T1\r\nX00050Y00050\r\nX00001Y00001\r\nT2\r\nT3\r\nX00009Y00009\r\nX00003Y00003",
+     "T1\r\nX00001Y00001\r\nX00050Y00050\r\nT3\r\nX00003Y00003\r\nX00009Y00009"},
+    {"M30, other lines and a last T line do not appear",
+     "M48\r\nT1\r\nX00005Y00005\r\nY00007\r\n%\r\nX00001Y00001\r\nM30\r\nT9",
+     "T1\r\nX00001Y00001\r\nX00005Y00005"},
+    // (10,15) and (15,10) tie from the origin, so (15,10) stays; (10,10)
+    // takes the first place and moves (10,15) behind (15,10), which then
+    // wins the tie from (10,10) although it came second in the input.
+    {"an exchange moves the displaced hole to a later place",
+     "T1\r\nX00010Y00015\r\nX00015Y00010\r\nX00010Y00010",
+     "T1\r\nX00010Y00010\r\nX00015Y00010\r\nX00010Y00015"},
+    {"holes before the first T line form their own section",
+     "X00009Y00000\r\nX00001Y00000\r\nT1\r\nX00002Y00000",
+     "\r\nX00001Y00000\r\nX00009Y00000\r\nT1\r\nX00002Y00000"},
+};
+
+TEST(Suboptimization, WritesTheWalkOfEachSection) {
+    for (const WalkCase& c : kWalkCases) {
+        EXPECT_EQ(soptimOf(c.input), c.output) << c.what;
+    }
+}
+
+TEST(Suboptimization, EndsOnABadLineOrTooManyLinesWithoutTheOpenSection) {
+    Board bad("T1\r\nX00001Y00001\r\nT2\r\nX00005Y00005\r\nX30001Y00000\r\n");
+    BatchResult r = batch({"soptim", bad.in()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Souradnice mimo limit !\nX30001Y00000\n");
+    EXPECT_EQ(bad.read("DESKA.001"), "T1\r\nX00001Y00001\r\nT2");
+
+    Board many(boards::drillFile(boards::Kind::Random, 30001, 3, 7));
+    r = batch({"soptim", many.in()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Soubor obsahuje prilis mnoho radku\nmaximum je 30000\n");
+    EXPECT_EQ(many.read("DESKA.001").substr(0, 2), "T1");
+}
+
+// The plain walk over list records, exchanging coordinates as it compares.
+std::vector<DAT> plainWalk(const std::vector<DAT>& holes) {
+    literal::DAT* first = nullptr;
+    literal::DAT** tail = &first;
+    for (const DAT& h : holes) {
+        *tail = new literal::DAT{h.x, h.y, nullptr};
+        tail = &(*tail)->next;
+    }
+    literal::walk(first);
+    std::vector<DAT> out;
+    for (literal::DAT* d = first; d; d = d->next) {
+        out.push_back({d->x, d->y});
+    }
+    literal::clearDAT(first);
+    return out;
+}
+
+std::vector<DAT> asDat(const std::vector<boards::Point>& points) {
+    std::vector<DAT> out;
+    for (const boards::Point& p : points) {
+        out.push_back({p.x, p.y});
+    }
+    return out;
+}
+
+TEST(Suboptimization, IndexedWalkMatchesThePlainWalk) {
+    using boards::Kind;
+    std::mt19937 rng(11);
+    int cases = 0;
+    for (Kind kind : {Kind::Random, Kind::Grid, Kind::Duplicates, Kind::Falling}) {
+        for (int n : {2, 3, 17, 129, 500, 2000, 5000}) {
+            const std::vector<DAT> holes = asDat(boards::points(kind, n, rng()));
+            std::vector<DAT> fast = holes;
+            suboptim::walkSection(fast);
+            ASSERT_EQ(fast, plainWalk(holes)) << static_cast<int>(kind) << " n=" << n;
+            ++cases;
+        }
+    }
+    // Small areas: ties and duplicates everywhere.
+    for (int round = 0; round < 200; ++round) {
+        const int n = std::uniform_int_distribution<int>(130, 900)(rng);
+        const int side = std::uniform_int_distribution<int>(1, 40)(rng);
+        std::vector<DAT> holes;
+        for (int i = 0; i < n; ++i) {
+            holes.push_back({static_cast<std::uint16_t>(rng() % side * 3),
+                             static_cast<std::uint16_t>(rng() % side * 4)});
+        }
+        std::vector<DAT> fast = holes;
+        suboptim::walkSection(fast);
+        ASSERT_EQ(fast, plainWalk(holes)) << "round " << round;
+    }
+}
+
+// Whole files of the maximum size: the command and its plain form write the
+// same bytes and show the same messages.
+class FullFiles : public ::testing::TestWithParam<std::tuple<boards::Kind, int>> {};
+
+TEST_P(FullFiles, CommandMatchesThePlainCommand) {
+    const auto [kind, drills] = GetParam();
+    Board b(boards::drillFile(kind, 30000, drills, 5));
+    Outcome fast = runCommand(
+        b, [](TLomax& t) { t.soptim(); }, "FAST.001");
+    Outcome plain = runCommand(b, &literal::soptim, "PLAIN.001");
+    EXPECT_EQ(fast, plain);
+    EXPECT_EQ(fast.boxes, std::vector<std::string>{"I \x03Zpracovano 30000 souradnic."});
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, FullFiles,
+                         ::testing::Combine(::testing::Values(boards::Kind::Random,
+                                                              boards::Kind::Grid,
+                                                              boards::Kind::Duplicates),
+                                            ::testing::Values(1, 20)));
+
+}  // namespace
+}  // namespace lomaxa::test
