@@ -86,6 +86,7 @@ const std::vector<BatchOption>& BatchOptions() {
              return SetOnce(r.saveDrills, v);
          }},
     };
+    [[maybe_unused]] static const bool withOperations = (AddOperationOptions(options), true);
     [[maybe_unused]] static const bool withOutputs = (AddOutputOptions(options), true);
     return options;
 }
@@ -174,6 +175,11 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     PrintSummary(doc, request, out);
 
     // Operations on the board and exports come here, before the files are written.
+    if (const int status =
+            RunBatchOperations(doc, request.operations, request.outputs.overwrite, out, err);
+        status != kBatchOk) {
+        return status;
+    }
     if (const int status = RunBatchOutputs(doc, request.outputs, out, err); status != kBatchOk) {
         return status;
     }
@@ -219,9 +225,14 @@ std::string PexHelp() {
         text += head + "\n" +
                 Wrapped(std::string(o.help) + (o.repeatable ? " (may be repeated)" : ""), 6, 78);
     }
+    text += "\n" + Wrapped(kOperationsIntro, 0, 78);
+    for (const OperationHelp& o : OperationsHelp()) {
+        text += std::string("  ") + o.form + "\n" + Wrapped(o.help, 6, 78);
+    }
     text +=
         "\n"
-        "Exit status: 0 success, 1 a file could not be opened, read or written, or a\n"
-        "read stopped on an error in the file, 2 wrong usage.\n";
+        "Exit status: 0 success, 1 a file could not be opened, read or written, a\n"
+        "read stopped on an error in the file, or an operation was refused, not\n"
+        "available or stopped with a warning, 2 wrong usage.\n";
     return text;
 }

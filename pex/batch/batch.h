@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/batch_export.h"
+#include "batch/batch_ops.h"
 
 /// Everything the command line asks for, in the order the run does it.
 struct BatchRequest {
@@ -17,6 +18,7 @@ struct BatchRequest {
     std::optional<std::string> drillFile;    ///< --dri
     std::optional<std::string> saveData;     ///< --save
     std::optional<std::string> saveDrills;   ///< --save-dri
+    BatchOperations operations;              ///< --do
     BatchOutputs outputs;                    ///< --info, --export and their options
 };
 

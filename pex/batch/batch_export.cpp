@@ -147,7 +147,10 @@ void AddOutputOptions(std::vector<BatchOption>& options) {
                            }
                            return SetOnce(r.outputs.offset, v);
                        }});
-    options.push_back({"--yes", nullptr, false, "overwrite files that --export finds existing",
+    options.push_back({"--yes", nullptr, false,
+                       "answer Yes to the questions: overwrite files that --export finds "
+                       "existing, go on with a panelization step under 10 mm, delete the "
+                       "selected holes",
                        [](BatchRequest& r, const std::string&, std::string&) {
                            return SetSwitch(r.outputs.overwrite);
                        }});
