@@ -16,6 +16,9 @@ class PredrillDlgRules;
 
 /// The suboptimization progress window (modeless, no buttons). Counts are
 /// 64-bit: the window shows boards of any size, not only 16-bit ranges.
+/// The figures arrive after every placed hole, a million times on a big
+/// board: a window repaints as often as it sees fit, the last figures of a
+/// run are the ones that count.
 class ISuboptProgress {
   public:
     virtual ~ISuboptProgress() = default;
@@ -27,7 +30,8 @@ class ISuboptProgress {
 };
 
 /// The duplicate search window: modeless progress while the search runs,
-/// then the same window modal as the summary.
+/// then the same window modal as the summary. The checked count arrives
+/// after every hole, as for the suboptimization window.
 class IDupSearchProgress {
   public:
     virtual ~IDupSearchProgress() = default;
