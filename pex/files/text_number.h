@@ -18,8 +18,8 @@ bool ScanLetterNumber(const char* text, double& value);
 /// printf's "%f": six decimals, "inf"/"nan" for the special values.
 std::string FormatFixed6(double value);
 
-/// printf's "%05ld" of a 32-bit value into `out` (at least 12 bytes);
-/// returns the number of characters written.
+/// printf's "%05ld" into `out` (at least 12 bytes for a 32-bit value, 21
+/// for any long); returns the number of characters written.
 int FormatPadded5(long value, char* out);
 
 /// The XY line of the drill data file and of the LPKF drill file,

@@ -14,19 +14,19 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// "%05ld" of a value of any width (HPGL units of far-out coordinates do
-// not fit 32 bits).
-int FormatPadded(std::int64_t value, char* out) {
-    return std::snprintf(out, 32, "%05lld", static_cast<long long>(value));
-}
+// HPGL units of far-out coordinates do not fit 32 bits; "%05ld" is
+// printed from a 64-bit long.
+static_assert(sizeof(long) == 8);
 
 // "PU %05ld %05ld;" or "PD ..." with CR LF.
 void WritePen(LineWriter& out, const char* pen, const CHole& h) {
-    char buf[96];
-    int len = std::snprintf(buf, sizeof buf, "%s ", pen);
-    len += FormatPadded(HpglUnits(h.m_x), buf + len);
+    char buf[64];
+    std::memcpy(buf, pen, 2);
+    buf[2] = ' ';
+    int len = 3;
+    len += FormatPadded5(HpglUnits(h.m_x), buf + len);
     buf[len++] = ' ';
-    len += FormatPadded(HpglUnits(h.m_y), buf + len);
+    len += FormatPadded5(HpglUnits(h.m_y), buf + len);
     std::memcpy(buf + len, ";\r\n", 3);
     out.WriteString(std::string_view(buf, static_cast<std::size_t>(len + 3)));
 }

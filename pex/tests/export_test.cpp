@@ -86,6 +86,14 @@ TEST(ExportNames, HpglUnitsAreFiveThousandthsOfAMillimetre) {
     for (const Case& c : cases) {
         EXPECT_EQ(HpglUnits(c.mils), c.units) << c.mils;
     }
+    // Far-out coordinates are written in full, not wrapped to 32 bits.
+    CHoleSet set;
+    set.AddHole(2147483647, -2147483647 - 1);
+    StringLineWriter out;
+    WriteHpglFile(set, out);
+    EXPECT_EQ(out.Text(),
+              "IN;\r\nSP1;\r\nLT;\r\nPU 10909216763 -10909216767;\r\n"
+              "PD 10909216763 -10909216767;\r\nPU 10909216763 -10909216767;\r\nSP0;\r\n");
 }
 
 // A document read from a file in a test directory, with a drill table.
