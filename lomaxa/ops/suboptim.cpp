@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #ifdef __SSE2__
@@ -23,8 +24,14 @@ using Dist = std::int64_t;
 // Sections (or their rest) up to this size are walked by the exchanges at
 // once: the search for equal distances would cost more than it saves.
 constexpr std::size_t kDirectWalk = 64;
-// Ties after which the rest of a section is left to the exchanges.
-constexpr int kWalkAttempts = 8;
+// How often the walk is tried on the rest of a section of r holes before the
+// rest is left to the exchanges: a failed try costs about r log r, the
+// exchanges about r * r / 2 much cheaper steps, so small rests get one try
+// and large ones up to 16.
+int walkAttempts(std::size_t r) {
+    const double tries = static_cast<double>(r) / (128.0 * std::log2(static_cast<double>(r) + 2));
+    return static_cast<int>(std::clamp(tries, 1.0, 16.0));
+}
 
 Dist dist2(const DAT& h, int lx, int ly) {
     const Dist dx = static_cast<int>(h.x) - lx;
@@ -298,7 +305,7 @@ void walkSection(std::vector<DAT>& section) {
     std::size_t p = 0;
     int lx = 0, ly = 0;
     for (int attempt = 0; p < n; ++attempt) {
-        if (n - p <= kDirectWalk || attempt == kWalkAttempts) {
+        if (n - p <= kDirectWalk || attempt >= walkAttempts(n - p)) {
             exchange(a, p, n, lx, ly);
             break;
         }
