@@ -2,67 +2,62 @@
 
 #include <QApplication>
 
-#include "command_table.h"
-#include "files/doc_commands.h"
+#include "edit_dialogs.h"
+#include "ops/edit_commands.h"
+#include "progress_windows.h"
 #include "shift_dialog.h"
 
 bool QtOperationUi::HasWindowsFor(int commandId) {
-    switch (commandId) {
-        case cmd::kSortX:
-        case cmd::kSortY:
-        case cmd::kSuboptimize:  // its progress window is optional
-        case cmd::kSwapXY:
-        case cmd::kShift:
-        case cmd::kMirrorX:
-        case cmd::kMirrorY:
-        case cmd::kUnifyDrills:
-        case cmd::kClearSelection:
-        case cmd::kDeleteSelected:  // its question is a message box
-            return true;
-        default:
-            return false;
-    }
+    return CEditCommands::Handles(commandId);
+}
+
+template <class Dlg, class Rules>
+bool QtOperationUi::Run(Rules& rules) {
+    Dlg dlg(rules, *this, m_parent);
+    return m_runModal(dlg) == QDialog::Accepted;
 }
 
 bool QtOperationUi::RunShiftDlg(ShiftDlgRules& rules) {
-    CShiftDlg dlg(rules, *this, m_parent);
-    return dlg.exec() == QDialog::Accepted;
+    return Run<CShiftDlg>(rules);
 }
 
-// The dialogs below are not shown by this front end yet: their commands are
-// not bound, so none of these is reached from the menus.
-bool QtOperationUi::RunCorrectionDlg(CorrectionDlgRules&) {
-    return false;
+bool QtOperationUi::RunCorrectionDlg(CorrectionDlgRules& rules) {
+    return Run<CCorrectionDlg>(rules);
 }
 
-bool QtOperationUi::RunPanelDlg(PanelDlgRules&) {
-    return false;
+bool QtOperationUi::RunPanelDlg(PanelDlgRules& rules) {
+    return Run<CPanelDlg>(rules);
 }
 
-bool QtOperationUi::RunDuplicityDlg(DuplicityDlgRules&) {
-    return false;
+bool QtOperationUi::RunDuplicityDlg(DuplicityDlgRules& rules) {
+    return Run<CDuplicityDlg>(rules);
 }
 
-bool QtOperationUi::RunControlHolesDlg(ControlHolesDlgRules&) {
-    return false;
+bool QtOperationUi::RunControlHolesDlg(ControlHolesDlgRules& rules) {
+    return Run<CControlHolesDlg>(rules);
 }
 
-bool QtOperationUi::RunOrderNumberDlg(OrderNumberDlgRules&) {
-    return false;
+bool QtOperationUi::RunOrderNumberDlg(OrderNumberDlgRules& rules) {
+    return Run<COrderNumberDlg>(rules);
 }
 
-bool QtOperationUi::RunPredrillDlg(PredrillDlgRules&) {
-    return false;
+bool QtOperationUi::RunPredrillDlg(PredrillDlgRules& rules) {
+    return Run<CPredrillDlg>(rules);
 }
 
 std::unique_ptr<ISuboptProgress> QtOperationUi::OpenSuboptProgress() {
-    return nullptr;
+    return std::make_unique<CSuboptDlg>(m_parent);
 }
 
 std::unique_ptr<IDupSearchProgress> QtOperationUi::OpenDupSearchProgress() {
-    return nullptr;
+    return std::make_unique<CDupSearchDlg>(m_parent, m_runModal);
 }
 
 void QtOperationUi::Beep() {
+    if (m_lastBeep.isValid() && m_lastBeep.elapsed() < kBeepGapMs) {
+        return;
+    }
+    m_lastBeep.start();
+    ++m_beeps;
     QApplication::beep();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The windows the board operations of the "Úpr&avy" menu ask for, as the
-// Qt editor shows them. Commands whose dialog this front end does not show
-// yet stay unbound (and so disabled in the menu and the toolbar).
+// Qt editor shows them: the operations' dialogs, modal to the main window,
+// and their progress windows.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
+#include "dialog_widgets.h"
 #include "ops/operation_ui.h"
 
 class QtOperationUi : public IOperationUi {
@@ -24,8 +26,23 @@ class QtOperationUi : public IOperationUi {
     bool RunPredrillDlg(PredrillDlgRules& dlg) override;
     std::unique_ptr<ISuboptProgress> OpenSuboptProgress() override;
     std::unique_ptr<IDupSearchProgress> OpenDupSearchProgress() override;
+    /// The system's beep; beeps that follow one another within
+    /// kBeepGapMs sound as one (a duplicate search beeps for every hole it
+    /// marks, up to a million times).
     void Beep() override;
 
+    static constexpr int kBeepGapMs = 100;
+
+    /// How the dialogs and the duplicate search's summary are run (tests
+    /// work them instead).
+    ModalRunner m_runModal = ExecModal;
+    /// Beeps that sounded.
+    int m_beeps = 0;
+
   private:
+    template <class Dlg, class Rules>
+    bool Run(Rules& rules);
+
     QPointer<QWidget> m_parent;
+    QElapsedTimer m_lastBeep;
 };
