@@ -278,13 +278,13 @@ void TLomax::duplic() {
         outfile.printf("\nX%05uY%05u\n", unsigned{first.x}, unsigned{first.y});
         for (std::size_t k = r.begin; k < r.end; ++k) {
             const Hole& h = holes[holeOf(keys[k])];
-            static const std::string none;
-            const std::string& drill =
-                h.drill < 0 ? none : drills[static_cast<std::size_t>(h.drill)];
-            // A hole above every drill line has no drill text, and so no
-            // line end to close its entry: the entry gets one, or the next
-            // entry would continue its line.
-            outfile.printf("%-6u%s%s", h.line, drill.c_str(),
+            // The drill text as printed (up to a NUL). A hole above every
+            // drill line has none, and so no line end to close its entry:
+            // the entry gets one, or the next entry would continue its line.
+            const std::string_view drill =
+                h.drill < 0 ? std::string_view()
+                            : std::string_view(drills[static_cast<std::size_t>(h.drill)].c_str());
+            outfile.printf("%-6u%.*s%s", h.line, static_cast<int>(drill.size()), drill.data(),
                            drill.empty() || drill.back() != '\n' ? "\n" : "");
         }
     }
@@ -361,7 +361,8 @@ void TLomax::deldup() {
     std::string line;
     while (infile.gets(line, 15)) {
         if (line[0] == 'T' && !empty_T(line)) {
-            drills.push_back(withoutLineEnd(line));
+            // As the report prints it: up to a NUL.
+            drills.push_back(withoutLineEnd(line.c_str()));
             numbered.push_back({});
         } else if (line[0] == 'X') {
             NumberedLine n;

@@ -104,6 +104,14 @@ TEST(DuplicateDeletion, OtherLinesNeverShiftWhatIsDropped) {
     EXPECT_EQ(b.read("DESKA.001"),
               "M48\r\nT1\r\nX00001Y00001\r\nY00009\r\n\r\nX00002Y00002\r\nM30\r\n");
 
+    // A drill line with a NUL is printed up to it; its entries still end
+    // their lines and the deletion finds them.
+    Board nul(std::string("T1\0x\r\nX00001Y00001\r\nX00001Y00001", 32));
+    r = deleteDuplicates(nul, "0");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nul.read("DESKA.DUP"), "\r\nX00001Y00001\r\n2     T1\r\n3     T1\r\n");
+    EXPECT_EQ(nul.read("DESKA.001"), std::string("T1\0x\r\nX00001Y00001\r\n", 20));
+
     Board above("X00003Y00003\r\nX00003Y00003\r\nT1\r\nX00003Y00003");
     r = deleteDuplicates(above, "0");
     EXPECT_EQ(r.status, 0) << r.err;
