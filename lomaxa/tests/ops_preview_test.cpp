@@ -44,6 +44,14 @@ TEST(Preview, HolesAtTheirPixelsInTheColourOfTheirDrill) {
     // The mark of Xmax on the top axis (the one of Xmin lies under the
     // scale's first mark) and the text line of extents.
     EXPECT_EQ(p.at(610, 39), gfx::kYellow);
+    // Scale marks every 20 mm (78.74 pixels, positions truncated): white
+    // dots on the dotted light grey axes.
+    EXPECT_EQ(p.at(148, 39), gfx::kWhite);
+    EXPECT_EQ(p.at(226, 39), gfx::kWhite);
+    EXPECT_EQ(p.at(47, 392), gfx::kWhite);
+    EXPECT_EQ(p.at(43, 39), gfx::kLightGrey);
+    EXPECT_EQ(p.at(47, 36), gfx::kLightGrey);
+    EXPECT_EQ(p.at(47, 37), gfx::kBlack) << "dotted: two on, two off";
     ASSERT_FALSE(p.picture().textRuns().empty());
     EXPECT_EQ(p.picture().textRuns().front().text,
               "Xmin:0=0.0    Xmax:5400=137.2  Ymin:0=0.0    Ymax:4000=101.6  Poc.:2");
