@@ -1,6 +1,7 @@
 #include "qt_operation_ui.h"
 
 #include <QApplication>
+#include <ctime>
 
 #include "edit_dialogs.h"
 #include "ops/edit_commands.h"
@@ -54,10 +55,16 @@ std::unique_ptr<IDupSearchProgress> QtOperationUi::OpenDupSearchProgress() {
 }
 
 void QtOperationUi::Beep() {
-    if (m_lastBeep.isValid() && m_lastBeep.elapsed() < kBeepGapMs) {
+    // The coarse clock costs a few nanoseconds, and a search may ask for a
+    // beep a million times; its steps of a few milliseconds do not matter
+    // against the gap.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const std::int64_t ms = std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+    if (m_beeps > 0 && ms - m_lastBeepMs < kBeepGapMs) {
         return;
     }
-    m_lastBeep.start();
+    m_lastBeepMs = ms;
     ++m_beeps;
     QApplication::beep();
 }

@@ -3,9 +3,9 @@
 // Qt editor shows them: the operations' dialogs, modal to the main window,
 // and their progress windows.
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 
 #include "dialog_widgets.h"
 #include "ops/operation_ui.h"
@@ -44,5 +44,5 @@ class QtOperationUi : public IOperationUi {
     bool Run(Rules& rules);
 
     QPointer<QWidget> m_parent;
-    QElapsedTimer m_lastBeep;
+    std::int64_t m_lastBeepMs = 0;  ///< when the last beep sounded
 };

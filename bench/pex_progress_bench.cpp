@@ -1,0 +1,153 @@
+// What the editor's progress windows cost the long operations they show:
+// suboptimization and the duplicate check (D = 10, removing) of 1,000,000
+// holes in 20 sets (random, grid-aligned, duplicate-heavy), once with a
+// window that ignores every update and once with the Qt windows and beep
+// of the editor. Prints the windows' share of each run.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/app_context.h"
+#include "ops/duplicates.h"
+#include "ops/subopt.h"
+#include "ops/tests/board_gen.h"
+#include "ops/tests/scripted_ui.h"
+#include "progress_windows.h"
+#include "qt_operation_ui.h"
+
+namespace {
+
+constexpr std::size_t kHoles = 1000000;
+constexpr int kSets = 20;
+constexpr std::uint32_t kDistance = 10;
+
+const CPcb& Board(gen::Kind kind) {
+    static std::map<gen::Kind, std::unique_ptr<CPcb>> boards;
+    std::unique_ptr<CPcb>& b = boards[kind];
+    if (!b) {
+        b = std::make_unique<CPcb>();
+        gen::Fill(*b, gen::Make(kind, kHoles, kSets, 2024));
+    }
+    return *b;
+}
+
+gen::Kind KindOf(const benchmark::State& state) {
+    return static_cast<gen::Kind>(state.range(0));
+}
+
+// Runs `op` on a fresh copy of the board, timing only the operation.
+template <class Op>
+void OnCopies(benchmark::State& state, Op&& op) {
+    const CPcb& source = Board(KindOf(state));
+    RecordingMessages msgs;
+    AppContextScope scope(&msgs);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pcb = std::make_unique<CPcb>();
+        pcb->Copy(source);
+        state.ResumeTiming();
+        op(*pcb);
+        state.PauseTiming();
+        pcb.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kHoles));
+}
+
+void BM_SuboptQuiet(benchmark::State& state) {
+    ScriptedUi ui;  // its windows only remember the last figures
+    OnCopies(state, [&](CPcb& pcb) { Suboptimize(pcb, ui); });
+}
+
+void BM_SuboptWindow(benchmark::State& state) {
+    QtOperationUi ui(nullptr);
+    OnCopies(state, [&](CPcb& pcb) { Suboptimize(pcb, ui); });
+}
+
+void BM_DupQuiet(benchmark::State& state) {
+    ScriptedUi ui;
+    OnCopies(state, [&](CPcb& pcb) {
+        std::unique_ptr<IDupSearchProgress> window = ui.OpenDupSearchProgress();
+        SearchDuplicates(pcb, kDistance, true, window.get(), &ui);
+    });
+}
+
+void BM_DupWindow(benchmark::State& state) {
+    QtOperationUi ui(nullptr);
+    OnCopies(state, [&](CPcb& pcb) {
+        std::unique_ptr<IDupSearchProgress> window = ui.OpenDupSearchProgress();
+        SearchDuplicates(pcb, kDistance, true, window.get(), &ui);
+    });
+}
+
+void Kinds(benchmark::internal::Benchmark* b) {
+    for (gen::Kind k : {gen::Kind::Random, gen::Kind::Grid, gen::Kind::Duplicates}) {
+        b->Arg(static_cast<int>(k));
+    }
+    b->ArgName("board")->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_SuboptQuiet)->Apply(Kinds);
+BENCHMARK(BM_SuboptWindow)->Apply(Kinds);
+BENCHMARK(BM_DupQuiet)->Apply(Kinds);
+BENCHMARK(BM_DupWindow)->Apply(Kinds);
+
+class ShareReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            // Single runs, or the medians of repeated ones.
+            if (r.error_occurred) {
+                continue;
+            }
+            if (r.run_type == Run::RT_Iteration) {
+                m_ms.emplace(r.run_name.str(), r.GetAdjustedRealTime());
+            } else if (r.aggregate_name == "median") {
+                m_ms[r.run_name.str()] = r.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* op : {"Subopt", "Dup"}) {
+            for (const char* board : {"0", "1", "2"}) {
+                const std::string suffix = std::string("/board:") + board;
+                const auto quiet = m_ms.find(std::string("BM_") + op + "Quiet" + suffix);
+                const auto window = m_ms.find(std::string("BM_") + op + "Window" + suffix);
+                if (quiet != m_ms.end() && window != m_ms.end() && quiet->second > 0) {
+                    std::printf("%s, %s board: the window adds %.1f %%\n", op,
+                                gen::Name(static_cast<gen::Kind>(board[0] - '0')),
+                                100.0 * (window->second - quiet->second) / quiet->second);
+                }
+            }
+        }
+    }
+
+  private:
+    std::map<std::string, double> m_ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
