@@ -36,20 +36,6 @@ void FillBoard(CPexDoc& doc) {
     doc.m_pcb.CalcBounds();
 }
 
-// The shift dialog is cancelled: the export writes the holes unshifted.
-class NoDialogs : public IOperationUi {
-  public:
-    bool RunShiftDlg(ShiftDlgRules&) override { return false; }
-    bool RunCorrectionDlg(CorrectionDlgRules&) override { return false; }
-    bool RunPanelDlg(PanelDlgRules&) override { return false; }
-    bool RunDuplicityDlg(DuplicityDlgRules&) override { return false; }
-    bool RunControlHolesDlg(ControlHolesDlgRules&) override { return false; }
-    bool RunOrderNumberDlg(OrderNumberDlgRules&) override { return false; }
-    bool RunPredrillDlg(PredrillDlgRules&) override { return false; }
-    std::unique_ptr<ISuboptProgress> OpenSuboptProgress() override { return nullptr; }
-    std::unique_ptr<IDupSearchProgress> OpenDupSearchProgress() override { return nullptr; }
-    void Beep() override {}
-};
 
 void BM_Export(benchmark::State& state) {
     const bool hpgl = state.range(0) != 0;
@@ -62,7 +48,7 @@ void BM_Export(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("pex_export_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     doc.m_pathName = (dir / "board.txt").string();
-    NoDialogs ui;
+    QuietOperationUi ui;
     for (auto _ : state) {
         if (!ExportLpkf(doc, hpgl, ui)) {
             state.SkipWithError("export failed");

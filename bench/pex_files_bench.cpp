@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "files/pex_doc.h"
 #include "model/app_context.h"
 
@@ -114,40 +114,11 @@ void BM_BaselineReadWrite(benchmark::State& state) {
 BENCHMARK(BM_PexReadWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineReadWrite)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the editor's time as a multiple of the baseline's.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                m_ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto pex = m_ms.find("BM_PexReadWrite");
-        auto base = m_ms.find("BM_BaselineReadWrite");
-        if (pex != m_ms.end() && base != m_ms.end() && base->second > 0) {
-            std::printf("read+write of %d holes: %.2f x the plain baseline (target <= 2)\n", kHoles,
-                        pex->second / base->second);
-        }
-    }
-
-  private:
-    std::map<std::string, double> m_ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [](const TimesReporter& t) {
+        t.PrintRatio("read+write of " + std::to_string(kHoles) + " holes", "BM_PexReadWrite",
+                     "BM_BaselineReadWrite", "the plain baseline", 2);
+    });
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "files/pex_doc.h"
 #include "model/app_context.h"
 #include "ops/duplicates.h"
@@ -27,39 +28,6 @@ constexpr int kSets = 20;
 constexpr std::uint32_t kDistance = 10;
 constexpr std::size_t kPanelHoles = 10000;
 constexpr int kMotifs = 10;
-
-struct Quiet : ISuboptProgress {
-    void SetTotal(std::int64_t) override {}
-    void SetRunDone(std::int64_t v) override { benchmark::DoNotOptimize(v); }
-    void SetSetTotal(std::int64_t) override {}
-    void SetSetDone(std::int64_t v) override { benchmark::DoNotOptimize(v); }
-    void SetTNumber(int) override {}
-};
-
-struct QuietDup : IDupSearchProgress {
-    void ShowTotal(std::int64_t) override {}
-    void ShowChecked(std::int64_t v) override { benchmark::DoNotOptimize(v); }
-    void ShowFound(std::int64_t v) override { benchmark::DoNotOptimize(v); }
-    void ShowSummary() override {}
-};
-
-// No dialogs are shown: the operations run through their second halves.
-struct QuietUi : IOperationUi {
-    bool RunShiftDlg(ShiftDlgRules&) override { return false; }
-    bool RunCorrectionDlg(CorrectionDlgRules&) override { return false; }
-    bool RunPanelDlg(PanelDlgRules&) override { return false; }
-    bool RunDuplicityDlg(DuplicityDlgRules&) override { return false; }
-    bool RunControlHolesDlg(ControlHolesDlgRules&) override { return false; }
-    bool RunOrderNumberDlg(OrderNumberDlgRules&) override { return false; }
-    bool RunPredrillDlg(PredrillDlgRules&) override { return false; }
-    std::unique_ptr<ISuboptProgress> OpenSuboptProgress() override {
-        return std::make_unique<Quiet>();
-    }
-    std::unique_ptr<IDupSearchProgress> OpenDupSearchProgress() override {
-        return std::make_unique<QuietDup>();
-    }
-    void Beep() override {}
-};
 
 struct BigBoard {
     std::string text;
@@ -105,7 +73,7 @@ void BM_Suboptimize(benchmark::State& state) {
     const CPcb& source = Board(KindOf(state)).pcb;
     RecordingMessages msgs;
     AppContextScope scope(&msgs);
-    QuietUi ui;
+    QuietOperationUi ui;
     for (auto _ : state) {
         state.PauseTiming();
         auto pcb = std::make_unique<CPcb>();
@@ -123,8 +91,8 @@ void BM_Duplicates(benchmark::State& state) {
     const CPcb& source = Board(KindOf(state)).pcb;
     RecordingMessages msgs;
     AppContextScope scope(&msgs);
-    QuietUi ui;
-    QuietDup progress;
+    QuietOperationUi ui;
+    SilentDupSearchProgress progress;
     std::int64_t found = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -199,52 +167,20 @@ BENCHMARK(BM_Duplicates)->Apply(Kinds);
 BENCHMARK(BM_Panelize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePanel)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then each operation's time as a multiple of the
-// document work it is measured by.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                m_ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (gen::Kind k : {gen::Kind::Random, gen::Kind::Grid, gen::Kind::Duplicates}) {
-            const std::string arg = "/board:" + std::to_string(static_cast<int>(k));
-            Ratio(std::string("suboptimization, ") + gen::Name(k) + " board",
-                  "BM_Suboptimize" + arg, "BM_Read" + arg, "reading it", 5);
-            Ratio(std::string("duplicate check, ") + gen::Name(k) + " board", "BM_Duplicates" + arg,
-                  "BM_Read" + arg, "reading it", 5);
-        }
-        Ratio("panelization 10 x 10", "BM_Panelize", "BM_WritePanel", "writing the result", 2);
-    }
-
-  private:
-    void Ratio(const std::string& what, const std::string& op, const std::string& base,
-               const char* baseName, int target) {
-        auto o = m_ms.find(op);
-        auto b = m_ms.find(base);
-        if (o != m_ms.end() && b != m_ms.end() && b->second > 0) {
-            std::printf("%-36s %5.2f x %s (target <= %d)\n", what.c_str(), o->second / b->second,
-                        baseName, target);
-        }
-    }
-    std::map<std::string, double> m_ms;
-};
-
 }  // namespace
 
+// After the table: each operation's time as a multiple of the document work
+// it is measured by.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [](const TimesReporter& t) {
+        for (gen::Kind k : {gen::Kind::Random, gen::Kind::Grid, gen::Kind::Duplicates}) {
+            const std::string arg = "/board:" + std::to_string(static_cast<int>(k));
+            t.PrintRatio(std::string("suboptimization, ") + gen::Name(k) + " board",
+                         "BM_Suboptimize" + arg, "BM_Read" + arg, "reading it", 5);
+            t.PrintRatio(std::string("duplicate check, ") + gen::Name(k) + " board",
+                         "BM_Duplicates" + arg, "BM_Read" + arg, "reading it", 5);
+        }
+        t.PrintRatio("panelization 10 x 10", "BM_Panelize", "BM_WritePanel", "writing the result",
+                     2);
+    });
 }

@@ -8,12 +8,13 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "model/app_context.h"
 #include "ops/duplicates.h"
 #include "ops/subopt.h"
@@ -99,55 +100,26 @@ BENCHMARK(BM_SuboptWindow)->Apply(Kinds);
 BENCHMARK(BM_DupQuiet)->Apply(Kinds);
 BENCHMARK(BM_DupWindow)->Apply(Kinds);
 
-class ShareReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            // Single runs, or the medians of repeated ones.
-            if (r.error_occurred) {
-                continue;
-            }
-            if (r.run_type == Run::RT_Iteration) {
-                m_ms.emplace(r.run_name.str(), r.GetAdjustedRealTime());
-            } else if (r.aggregate_name == "median") {
-                m_ms[r.run_name.str()] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* op : {"Subopt", "Dup"}) {
-            for (const char* board : {"0", "1", "2"}) {
-                const std::string suffix = std::string("/board:") + board;
-                const auto quiet = m_ms.find(std::string("BM_") + op + "Quiet" + suffix);
-                const auto window = m_ms.find(std::string("BM_") + op + "Window" + suffix);
-                if (quiet != m_ms.end() && window != m_ms.end() && quiet->second > 0) {
-                    std::printf("%s, %s board: the window adds %.1f %%\n", op,
-                                gen::Name(static_cast<gen::Kind>(board[0] - '0')),
-                                100.0 * (window->second - quiet->second) / quiet->second);
-                }
-            }
-        }
-    }
-
-  private:
-    std::map<std::string, double> m_ms;
-};
-
 }  // namespace
 
+// After the table: what the window adds to each operation.
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    ShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [](const TimesReporter& t) {
+        for (const char* op : {"Subopt", "Dup"}) {
+            for (const char* board : {"0", "1", "2"}) {
+                const std::string suffix = std::string("/board:") + board;
+                const auto quiet = t.Time(std::string("BM_") + op + "Quiet" + suffix);
+                const auto window = t.Time(std::string("BM_") + op + "Window" + suffix);
+                if (quiet && window && *quiet > 0) {
+                    std::printf("%s, %s board: the window adds %.1f %%\n", op,
+                                gen::Name(static_cast<gen::Kind>(board[0] - '0')),
+                                100.0 * (*window - *quiet) / *quiet);
+                }
+            }
+        }
+    });
 }

@@ -11,11 +11,11 @@
 #include <QScrollBar>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "doc_zoom.h"
 #include "files/pex_doc.h"
 #include "model/app_context.h"
@@ -139,48 +139,18 @@ BENCHMARK(BM_ReadBoard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFitAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintPanAt1000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                m_ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto read = m_ms.find("BM_ReadBoard");
-        if (read == m_ms.end() || read->second <= 0) {
-            return;
-        }
-        for (const char* name : {"BM_RepaintFitAll", "BM_RepaintPanAt1000"}) {
-            auto it = m_ms.find(name);
-            if (it != m_ms.end()) {
-                std::printf("%s of %d holes: %.3f x reading the board\n", name, kHoles,
-                            it->second / read->second);
-            }
-        }
-    }
-
-  private:
-    std::map<std::string, double> m_ms;
-};
-
 }  // namespace
 
+// After the table: each repaint as a multiple of reading the board.
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [](const TimesReporter& t) {
+        for (const char* name : {"BM_RepaintFitAll", "BM_RepaintPanAt1000"}) {
+            t.PrintRatio(std::string(name) + " of " + std::to_string(kHoles) + " holes", name,
+                         "BM_ReadBoard", "reading the board");
+        }
+    });
 }

@@ -15,7 +15,7 @@ namespace {
 
 // The export's only dialog is the shift dialog: OK with the offsets of
 // --offset, Cancel without them (the copy is then exported unshifted).
-class ExportUi : public IOperationUi {
+class ExportUi : public QuietOperationUi {
   public:
     explicit ExportUi(std::optional<std::pair<int, int>> offset) : m_offset(offset) {}
 
@@ -28,15 +28,6 @@ class ExportUi : public IOperationUi {
         dlg.m_y = m_offset->second;
         return PressOK(dlg.OnOK(), *this).end == DlgEnd::Ok;
     }
-    bool RunCorrectionDlg(CorrectionDlgRules&) override { return false; }
-    bool RunPanelDlg(PanelDlgRules&) override { return false; }
-    bool RunDuplicityDlg(DuplicityDlgRules&) override { return false; }
-    bool RunControlHolesDlg(ControlHolesDlgRules&) override { return false; }
-    bool RunOrderNumberDlg(OrderNumberDlgRules&) override { return false; }
-    bool RunPredrillDlg(PredrillDlgRules&) override { return false; }
-    std::unique_ptr<ISuboptProgress> OpenSuboptProgress() override { return nullptr; }
-    std::unique_ptr<IDupSearchProgress> OpenDupSearchProgress() override { return nullptr; }
-    void Beep() override {}
 
   private:
     std::optional<std::pair<int, int>> m_offset;

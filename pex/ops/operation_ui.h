@@ -65,3 +65,42 @@ class IOperationUi {
     /// The system's warning beep.
     virtual void Beep() = 0;
 };
+
+/// A suboptimization window that shows nothing.
+class SilentSuboptProgress : public ISuboptProgress {
+  public:
+    void SetTotal(std::int64_t) override {}
+    void SetRunDone(std::int64_t) override {}
+    void SetSetTotal(std::int64_t) override {}
+    void SetSetDone(std::int64_t) override {}
+    void SetTNumber(int) override {}
+};
+
+/// A duplicate search window that shows nothing.
+class SilentDupSearchProgress : public IDupSearchProgress {
+  public:
+    void ShowTotal(std::int64_t) override {}
+    void ShowChecked(std::int64_t) override {}
+    void ShowFound(std::int64_t) override {}
+    void ShowSummary() override {}
+};
+
+/// Cancels every dialog, opens windows that show nothing and never beeps:
+/// the base for front ends that answer only the dialogs they need.
+class QuietOperationUi : public IOperationUi {
+  public:
+    bool RunShiftDlg(ShiftDlgRules&) override { return false; }
+    bool RunCorrectionDlg(CorrectionDlgRules&) override { return false; }
+    bool RunPanelDlg(PanelDlgRules&) override { return false; }
+    bool RunDuplicityDlg(DuplicityDlgRules&) override { return false; }
+    bool RunControlHolesDlg(ControlHolesDlgRules&) override { return false; }
+    bool RunOrderNumberDlg(OrderNumberDlgRules&) override { return false; }
+    bool RunPredrillDlg(PredrillDlgRules&) override { return false; }
+    std::unique_ptr<ISuboptProgress> OpenSuboptProgress() override {
+        return std::make_unique<SilentSuboptProgress>();
+    }
+    std::unique_ptr<IDupSearchProgress> OpenDupSearchProgress() override {
+        return std::make_unique<SilentDupSearchProgress>();
+    }
+    void Beep() override {}
+};
