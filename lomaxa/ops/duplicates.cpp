@@ -33,6 +33,8 @@ Form modeDialog() {
     f.label({4, 2, 34, 3}, "Smazat duplicity", "data")
         .radio({4, 4, 36, 6}, "data")
         .button({15, 7, 25, 9}, "~O~K", tv::cmOK, true);
+    // No Cancel: Esc closes it with the selection made.
+    f.keepValuesOnCancel = true;
     return f;
 }
 

@@ -88,6 +88,9 @@ struct Form {
     std::vector<Control> controls;
     // Plain code run when the user presses OK; may refuse. Unset: accept.
     std::function<OkVerdict(const Record&)> okRule;
+    // The record takes the controls' values however the dialog is closed,
+    // Esc and the close box included (a dialog that has no Cancel).
+    bool keepValuesOnCancel = false;
 
     Form(std::string title, tv::Rect bounds) : title(std::move(title)), bounds(bounds) {}
 

@@ -195,7 +195,7 @@ bool TvInterface::confirmOverwrite(const std::string& path) {
 tv::Command TvInterface::dialog(const Form& form, Record& record) {
     auto d = std::make_unique<FormDialog>(form, &record);
     return app_.execDialog(std::move(d), [&](tv::Dialog& dlg, tv::Command r) {
-        if (r != tv::cmCancel) {
+        if (r != tv::cmCancel || form.keepValuesOnCancel) {
             static_cast<FormDialog&>(dlg).readInto(record);
         }
     });

@@ -211,6 +211,31 @@ TEST(DuplicateDeletion, ModeDialogLayout) {
     EXPECT_EQ(data->choice, 0u);
 }
 
+// The mode dialog has no Cancel: closed by Esc it still deletes in the
+// mode the user chose.
+TEST(DuplicateDeletion, EscKeepsTheChosenMode) {
+    auto deleted = [](const char* mode) {
+        Board b(kExample);
+        EXPECT_EQ(batch({"duplic", b.in()}).status, 0);
+        EXPECT_EQ(batch({"deldup", b.in(), std::string("data=") + mode}).status, 0);
+        return b.read("DESKA.001");
+    };
+    const std::string allDrills = deleted("1");
+    ASSERT_NE(allDrills, deleted("0"));
+
+    Board b(kExample);
+    ASSERT_EQ(batch({"duplic", b.in()}).status, 0);
+    WorkingDir wd(b.dir.path());
+    Session s;
+    s.driver.key(tv::altKey('v')).type("m").type("DESKA.DRL\n").key(tv::kbEnter);
+    s.driver.then([](tv::ScriptedDriver& d) {
+        EXPECT_TRUE(d.screenContains("Mazani duplicit")) << d.screenText();
+    });
+    s.driver.key(tv::kbDown).key(tv::kbEsc).key(tv::kbEnter).key(tv::kbAltX);
+    EXPECT_TRUE(s.run());
+    EXPECT_EQ(b.read("DESKA.001"), allDrills);
+}
+
 // The check and the deletion against their plain forms: the same bytes, the
 // same messages, the same final window.
 class PlainForms : public ::testing::TestWithParam<std::tuple<boards::Kind, int>> {};

@@ -135,7 +135,7 @@ bool RecordingUi::confirmOverwrite(const std::string& path) {
 
 tv::Command RecordingUi::dialog(const Form& form, Record& record) {
     dialogs.push_back(form);
-    if (dialogResult == tv::cmOK) {
+    if (dialogResult == tv::cmOK || form.keepValuesOnCancel) {
         for (auto& [name, value] : values) {
             if (Field* f = record.find(name)) {
                 if (f->kind == Field::Kind::Text) {
