@@ -3,88 +3,24 @@
 // of extents readable, and returns to its menus on a key. Skipped without
 // tmux.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
+
+#include "tmux_session.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using lomaxa::test::commandOutput;
 
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
-std::string output(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) {
-            out.append(buf, n);
-        }
-        pclose(p);
-    }
-    return out;
-}
-
-class TmuxPreview : public ::testing::Test {
+class TmuxPreview : public lomaxa::test::TmuxSession {
   protected:
-    void SetUp() override {
-        if (output("command -v tmux").empty()) {
-            GTEST_SKIP() << "tmux is not installed";
-        }
-        std::error_code ec;
-        program_ = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "lomaxa";
-        ASSERT_TRUE(fs::exists(program_)) << program_ << " is not built";
-        server_ = "lomaxa-preview-" + std::to_string(getpid());
-        dir_ = fs::temp_directory_path() / server_;
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!server_.empty()) {
-            output(tmux("kill-server"));
-            std::error_code ec;
-            fs::remove_all(dir_, ec);
-        }
-    }
-    std::string tmux(const std::string& args) const {
-        return "tmux -L " + quote(server_) + " " + args;
-    }
-    std::string screen() const { return output(tmux("capture-pane -p -t t")); }
-    bool waitFor(const std::string& text, bool present = true) const {
-        for (int i = 0; i < 300; ++i) {
-            if ((screen().find(text) != std::string::npos) == present) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    void keys(const std::string& k) const { output(tmux("send-keys -t t " + k)); }
-
-    fs::path program_;
-    fs::path dir_;
-    std::string server_;
+    TmuxPreview() : TmuxSession("lomaxa-preview") {}
 };
 
 TEST_F(TmuxPreview, PictureFillsTheTerminalUntilAKey) {
-    std::ofstream(dir_ / "DESKA.DRL", std::ios::binary)
-        << "T1\r\nX00000Y00000\r\nX02700Y02000\r\nT2\r\nX05400Y04000";
-    std::ofstream(dir_ / "DESKA.dri", std::ios::binary) << "T1 C0.8\r\nT2 C1.0\r\n";
-    const std::string pane = "cd " + quote(dir_.string()) + " && LANG=C.UTF-8 " +
-                             quote(program_.string()) + "; echo LOMAXA-ENDED rc=$?; sleep 30";
-    output(tmux("-f /dev/null new-session -d -s t -x 80 -y 25 " + quote(pane)));
-    ASSERT_TRUE(waitFor("Alt-X Exit")) << screen();
+    write("DESKA.DRL", "T1\r\nX00000Y00000\r\nX02700Y02000\r\nT2\r\nX05400Y04000");
+    write("DESKA.dri", "T1 C0.8\r\nT2 C1.0\r\n");
+    ASSERT_NO_FATAL_FAILURE(start("sleep 30"));
 
     keys("M-v");
     ASSERT_TRUE(waitFor("Preview")) << screen();
@@ -102,7 +38,7 @@ TEST_F(TmuxPreview, PictureFillsTheTerminalUntilAKey) {
         << "holes and marks as half blocks\n"
         << picture;
     // The colours of the two drills reach the terminal.
-    const std::string colours = output(tmux("capture-pane -e -p -t t"));
+    const std::string colours = commandOutput(tmux("capture-pane -e -p -t t"));
     EXPECT_NE(colours.find("\x1b["), std::string::npos);
 
     keys("x");
