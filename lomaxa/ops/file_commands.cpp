@@ -24,15 +24,8 @@ bool writeHole(TLomax& t, double x, double y) {
 }
 
 bool leadingDecimal(std::string_view s, double& value) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) {
-        ++i;
-    }
-    bool neg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        neg = s[i] == '-';
-        ++i;
-    }
+    const NumberStart lead = numberStart(s);
+    std::size_t i = lead.pos;
     auto digit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
     std::size_t start = i;
     std::size_t intDigits = 0, fracDigits = 0;
@@ -74,7 +67,7 @@ bool leadingDecimal(std::string_view s, double& value) {
         bool tiny = e != std::string_view::npos && e + 1 < num.size() && num[e + 1] == '-';
         v = tiny ? 0.0 : HUGE_VAL;
     }
-    value = neg ? -v : v;
+    value = lead.negative ? -v : v;
     return true;
 }
 

@@ -74,21 +74,26 @@ std::string_view cview(const std::string& s) {
 
 }  // namespace
 
+NumberStart numberStart(std::string_view s) {
+    NumberStart n;
+    while (n.pos < s.size() && (s[n.pos] == ' ' || (s[n.pos] >= '\t' && s[n.pos] <= '\r'))) {
+        ++n.pos;
+    }
+    if (n.pos < s.size() && (s[n.pos] == '+' || s[n.pos] == '-')) {
+        n.negative = s[n.pos] == '-';
+        ++n.pos;
+    }
+    return n;
+}
+
 long long atoiText(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) {
-        ++i;
-    }
-    bool neg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        neg = s[i] == '-';
-        ++i;
-    }
+    const NumberStart lead = numberStart(s);
+    std::size_t i = lead.pos;
     long long v = 0;
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
         v = std::min<long long>(v * 10 + (s[i] - '0'), static_cast<long long>(INT_MAX) + 1);
     }
-    v = neg ? -v : v;
+    v = lead.negative ? -v : v;
     return std::clamp<long long>(v, INT_MIN, INT_MAX);
 }
 

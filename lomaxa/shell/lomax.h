@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -155,6 +156,14 @@ class TLomax : public tv::Application {
 // values beyond the type saturate.
 bool readXYLine(std::string_view line, std::int32_t& x, std::int32_t& y);
 bool readXYLine(std::string_view line, std::int16_t& x, std::int16_t& y);
+
+// Where the C library's number conversions start reading a text: after the
+// leading blanks (space, '\t' to '\r') and an optional sign.
+struct NumberStart {
+    std::size_t pos = 0;  // the first character after the blanks and the sign
+    bool negative = false;
+};
+NumberStart numberStart(std::string_view s);
 
 // The C library's atoi on a text, kept within the range of int (no
 // undefined overflow): leading blanks, a sign, digits.
