@@ -7,6 +7,12 @@
 #include <cmath>
 #include <string>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DRILL_SUBOPTIM_AVX2 1
+#include <immintrin.h>
+#else
+#define DRILL_SUBOPTIM_AVX2 0
+#endif
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -220,54 +226,227 @@ std::size_t walkWithoutTies(std::vector<Packed>& a, std::size_t from, int lx, in
     return out.size();
 }
 
+// One place filled by the exchanges: the hole standing at a[p] is compared
+// with a[p + 1], ..., a[n - 1] in turn against the previous hole (lx, ly),
+// and exchanged with each that is strictly nearer; a[p] ends with the last
+// of them. Every kernel below gives exactly this.
+using Fill = void (*)(Packed* a, std::size_t p, std::size_t n, int lx, int ly);
+
+void fillPlain(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
+    Packed occupant = a[p];
+    Dist d = dist2(occupant, lx, ly);
+    for (std::size_t t = p + 1; t < n; ++t) {
+        const Packed h = a[t];
+        const Dist dh = dist2(h, lx, ly);
+        if (dh < d) {
+            a[t] = occupant;
+            occupant = h;
+            d = dh;
+        }
+    }
+    a[p] = occupant;
+}
+
+// The kernels that take 16-bit differences need coordinates up to 32767:
+// then X - lx and Y - ly fit a signed 16-bit lane and the sum of their
+// squares (below 2^31) a signed 32-bit one.
+constexpr unsigned kVectorCoordinate = 32767;
+
+#if defined(__SSE2__)
+// Four holes at a time: madd sums the squares of the 16-bit differences into
+// the squared distance of each hole; a group with any hole nearer than the
+// occupant is gone through one by one.
+void fillVector4(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
+    Packed occupant = a[p];
+    Dist d = dist2(occupant, lx, ly);
+    auto compare = [&](std::size_t t) {
+        const Packed h = a[t];
+        const Dist dh = dist2(h, lx, ly);
+        if (dh < d) {
+            a[t] = occupant;
+            occupant = h;
+            d = dh;
+        }
+    };
+    std::size_t t = p + 1;
+    const __m128i base = _mm_set1_epi32(
+        static_cast<int>(pack({static_cast<std::uint16_t>(lx), static_cast<std::uint16_t>(ly)})));
+    __m128i limit = _mm_set1_epi32(static_cast<int>(d));
+    for (; t + 4 <= n; t += 4) {
+        const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + t));
+        const __m128i diff = _mm_sub_epi16(h, base);
+        const __m128i sq = _mm_madd_epi16(diff, diff);
+        if (_mm_movemask_epi8(_mm_cmplt_epi32(sq, limit)) != 0) {
+            for (std::size_t i = t; i < t + 4; ++i) {
+                compare(i);
+            }
+            limit = _mm_set1_epi32(static_cast<int>(d));
+        }
+    }
+    for (; t < n; ++t) {
+        compare(t);
+    }
+    a[p] = occupant;
+}
+#endif
+
+#if DRILL_SUBOPTIM_AVX2
+// Eight holes at a time. Near the place being filled the holes that take
+// the place in turn are dense (the earlier exchanges leave a run of holes
+// ever nearer to the walk there), so the first part of the list is gone
+// through without branches: the prefix minima of a group of eight tell
+// which of its holes are exchanged, and one permutation moves each of them
+// into the next one's slot. Further on such holes are rare and a group is
+// looked at one by one only when it has any.
+struct ShiftTables {
+    // For each mask of exchanged lanes: where each lane's new hole comes
+    // from (the previous exchanged lane; itself when not exchanged), which
+    // lane takes the occupant (0xFF), and the last exchanged lane.
+    std::uint8_t from[256][8];
+    std::uint8_t takesOccupant[256][8];
+    std::uint8_t last[256];
+};
+
+constexpr ShiftTables makeShiftTables() {
+    ShiftTables t{};
+    for (int m = 0; m < 256; ++m) {
+        int previous = -1;
+        for (int j = 0; j < 8; ++j) {
+            t.from[m][j] = static_cast<std::uint8_t>(j);
+            t.takesOccupant[m][j] = 0;
+            if ((m >> j & 1) != 0) {
+                if (previous >= 0) {
+                    t.from[m][j] = static_cast<std::uint8_t>(previous);
+                } else {
+                    t.takesOccupant[m][j] = 0xFF;
+                }
+                previous = j;
+            }
+        }
+        t.last[m] = static_cast<std::uint8_t>(previous < 0 ? 0 : previous);
+    }
+    return t;
+}
+
+constexpr ShiftTables kShift = makeShiftTables();
+
+// The part of the rest of the list gone through without branches.
+constexpr double kDenseShare = 0.4;
+
+__attribute__((target("avx2,bmi"))) void fillVector8(Packed* a, std::size_t p, std::size_t n,
+                                                     int lx, int ly) {
+    Packed occupant = a[p];
+    Dist d = dist2(occupant, lx, ly);
+    const __m256i base = _mm256_set1_epi32(
+        static_cast<int>(pack({static_cast<std::uint16_t>(lx), static_cast<std::uint16_t>(ly)})));
+    const __m256i none = _mm256_set1_epi32(INT32_MAX);
+    const __m256i byOne = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);
+    const __m256i lastLane = _mm256_set1_epi32(7);
+
+    std::size_t t = p + 1;
+    const std::size_t dense =
+        std::min(n, t + static_cast<std::size_t>(static_cast<double>(n - t) * kDenseShare));
+    __m256i limit = _mm256_set1_epi32(static_cast<int>(d));
+    __m256i held = _mm256_set1_epi32(static_cast<int>(occupant));
+    for (; t + 8 <= dense; t += 8) {
+        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + t));
+        const __m256i diff = _mm256_sub_epi16(h, base);
+        const __m256i sq = _mm256_madd_epi16(diff, diff);
+        // Inclusive prefix minima of the group: within each half, then the
+        // low half's last carried into the high half.
+        __m256i m = _mm256_min_epi32(sq, _mm256_alignr_epi8(sq, none, 12));
+        m = _mm256_min_epi32(m, _mm256_alignr_epi8(m, none, 8));
+        m = _mm256_min_epi32(m,
+                             _mm256_permute2x128_si256(_mm256_shuffle_epi32(m, 0xFF), none, 0x02));
+        // Lane i is exchanged when nearer than the occupant and every hole
+        // before it in the group.
+        const __m256i before = _mm256_min_epi32(
+            limit, _mm256_blend_epi32(_mm256_permutevar8x32_epi32(m, byOne), none, 1));
+        const unsigned mask = static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(before, sq))));
+        const __m256i newLimit = _mm256_min_epi32(limit, _mm256_permutevar8x32_epi32(m, lastLane));
+        const __m256i any = _mm256_cmpgt_epi32(limit, newLimit);
+        limit = newLimit;
+        const __m256i from = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kShift.from[mask])));
+        const __m256i takes = _mm256_cvtepi8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kShift.takesOccupant[mask])));
+        const __m256i shifted =
+            _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(h, from), held, takes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + t), shifted);
+        const __m256i leaving =
+            _mm256_permutevar8x32_epi32(h, _mm256_set1_epi32(kShift.last[mask]));
+        held = _mm256_blendv_epi8(held, leaving, any);
+    }
+    occupant = static_cast<Packed>(_mm256_cvtsi256_si32(held));
+    d = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(limit));
+
+    alignas(32) std::int32_t sqs[8];
+    for (; t + 8 <= n; t += 8) {
+        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + t));
+        const __m256i diff = _mm256_sub_epi16(h, base);
+        const __m256i sq = _mm256_madd_epi16(diff, diff);
+        unsigned mask = static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, sq))));
+        if (mask != 0) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sqs), sq);
+            do {
+                const unsigned i = static_cast<unsigned>(__builtin_ctz(mask));
+                const Packed taken = a[t + i];
+                a[t + i] = occupant;
+                occupant = taken;
+                d = sqs[i];
+                limit = _mm256_set1_epi32(sqs[i]);
+                mask = static_cast<unsigned>(
+                           _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, sq)))) &
+                       (~1u << i);
+            } while (mask != 0);
+        }
+    }
+    for (; t < n; ++t) {
+        const Packed h = a[t];
+        const Dist dh = dist2(h, lx, ly);
+        if (dh < d) {
+            a[t] = occupant;
+            occupant = h;
+            d = dh;
+        }
+    }
+    a[p] = occupant;
+}
+#endif
+
+Fill kernelFill(Kernel kernel, bool vectorRange) {
+    if (!vectorRange || kernel == Kernel::Plain || !kernelAvailable(kernel)) {
+        return fillPlain;
+    }
+#if DRILL_SUBOPTIM_AVX2
+    if (kernel == Kernel::Vector8 || (kernel == Kernel::Best && kernelAvailable(Kernel::Vector8))) {
+        return fillVector8;
+    }
+#endif
+#if defined(__SSE2__)
+    return fillVector4;
+#else
+    return fillPlain;
+#endif
+}
+
 // Fills the places [from, to) of a by the exchanges; (lx, ly) is the hole
 // before `from` and becomes the hole at to - 1.
-void exchange(std::vector<Packed>& a, std::size_t from, std::size_t to, int& lx, int& ly) {
+void exchange(std::vector<Packed>& a, std::size_t from, std::size_t to, int& lx, int& ly,
+              Kernel kernel = Kernel::Best) {
     const std::size_t n = a.size();
-    bool inRange = true;  // differences fit the 16-bit lanes
+    bool vectorRange = true;
     for (Packed h : a) {
-        inRange = inRange && (h & 0xFFFFu) <= maxCoordinate && (h >> 16) <= maxCoordinate;
+        vectorRange =
+            vectorRange && (h & 0xFFFFu) <= kVectorCoordinate && (h >> 16) <= kVectorCoordinate;
     }
+    const Fill fill = kernelFill(kernel, vectorRange);
     for (std::size_t p = from; p < to && p + 1 < n; ++p) {
-        Packed occupant = a[p];
-        Dist d = dist2(occupant, lx, ly);
-        auto compare = [&](std::size_t t) {
-            const Packed h = a[t];
-            const Dist dh = dist2(h, lx, ly);
-            if (dh < d) {
-                a[t] = occupant;
-                occupant = h;
-                d = dh;
-            }
-        };
-        std::size_t t = p + 1;
-#ifdef __SSE2__
-        // Four holes at a time: X - lx and Y - ly as 16-bit differences,
-        // whose squares madd sums into the squared distance of each hole.
-        for (; inRange && t < n && t % 4 != 0; ++t) {
-            compare(t);
-        }
-        const __m128i base = _mm_set1_epi32(static_cast<int>(
-            pack({static_cast<std::uint16_t>(lx), static_cast<std::uint16_t>(ly)})));
-        __m128i limit = _mm_set1_epi32(static_cast<int>(d));
-        for (; inRange && t + 4 <= n; t += 4) {
-            const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data() + t));
-            const __m128i diff = _mm_sub_epi16(h, base);
-            const __m128i sq = _mm_madd_epi16(diff, diff);
-            if (_mm_movemask_epi8(_mm_cmplt_epi32(sq, limit)) != 0) {
-                for (std::size_t i = t; i < t + 4; ++i) {
-                    compare(i);
-                }
-                limit = _mm_set1_epi32(static_cast<int>(d));
-            }
-        }
-#endif
-        for (; t < n; ++t) {
-            compare(t);
-        }
-        a[p] = occupant;
-        lx = static_cast<int>(occupant & 0xFFFFu);
-        ly = static_cast<int>(occupant >> 16);
+        fill(a.data(), p, n, lx, ly);
+        lx = static_cast<int>(a[p] & 0xFFFFu);
+        ly = static_cast<int>(a[p] >> 16);
     }
 }
 
@@ -288,10 +467,31 @@ void unpackInto(const std::vector<Packed>& a, std::vector<DAT>& section) {
 
 }  // namespace
 
-void walkByExchanges(std::vector<DAT>& section) {
+bool kernelAvailable(Kernel kernel) {
+    switch (kernel) {
+        case Kernel::Best:
+        case Kernel::Plain:
+            return true;
+        case Kernel::Vector4:
+#if defined(__SSE2__)
+            return true;
+#else
+            return false;
+#endif
+        case Kernel::Vector8:
+#if DRILL_SUBOPTIM_AVX2
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+#else
+            return false;
+#endif
+    }
+    return false;
+}
+
+void walkByExchanges(std::vector<DAT>& section, Kernel kernel) {
     std::vector<Packed> a = packed(section);
     int lx = 0, ly = 0;
-    exchange(a, 0, a.size(), lx, ly);
+    exchange(a, 0, a.size(), lx, ly, kernel);
     unpackInto(a, section);
 }
 

@@ -24,12 +24,23 @@ struct DAT {
 // different coordinates at the smallest distance, the result is the plain
 // nearest-neighbour walk, which a spatial index gives in about n log n steps.
 // Otherwise the exchanges are made as described (every later hole compared
-// with the place being filled), four holes at a time where the processor
-// allows.
+// with the place being filled), eight or four holes at a time where the
+// processor allows.
 void walkSection(std::vector<DAT>& section);
 
+// The code that makes the exchanges: the fastest the processor has, or one
+// named (tests and benchmarks). All give the same order.
+enum class Kernel {
+    Best,
+    Plain,    // one hole at a time
+    Vector4,  // SSE2, four holes at a time
+    Vector8,  // AVX2, eight holes at a time
+};
+bool kernelAvailable(Kernel kernel);
+
 // The exchanges as described, for every section (what walkSection falls
-// back to; exposed for tests and benchmarks).
-void walkByExchanges(std::vector<DAT>& section);
+// back to; exposed for tests and benchmarks). A kernel the processor lacks
+// is replaced by the plain one.
+void walkByExchanges(std::vector<DAT>& section, Kernel kernel = Kernel::Best);
 
 }  // namespace lomaxa::suboptim

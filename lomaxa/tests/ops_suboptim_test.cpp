@@ -129,6 +129,46 @@ TEST(Suboptimization, IndexedWalkMatchesThePlainWalk) {
     }
 }
 
+// Each kernel of the exchanges against the plain walk: lengths about the
+// group widths, boards with and without ties, coordinates that do not fit
+// the 16-bit lanes, and a full-size board.
+TEST(Suboptimization, EveryKernelMatchesThePlainWalk) {
+    using boards::Kind;
+    using suboptim::Kernel;
+    std::mt19937 rng(5);
+    std::vector<std::vector<DAT>> boardsToWalk;
+    for (Kind kind : {Kind::Random, Kind::Grid, Kind::Duplicates, Kind::Falling}) {
+        for (int n : {1, 2, 7, 8, 9, 16, 17, 31, 64, 300, 3001}) {
+            boardsToWalk.push_back(asDat(boards::points(kind, n, rng())));
+        }
+    }
+    for (std::uint16_t far : {std::uint16_t{32767}, std::uint16_t{32768}, std::uint16_t{65535}}) {
+        std::vector<DAT> holes = asDat(boards::points(Kind::Random, 500, rng()));
+        holes[rng() % holes.size()] = {far, 7};
+        holes[rng() % holes.size()] = {3, far};
+        boardsToWalk.push_back(holes);
+    }
+    boardsToWalk.push_back(asDat(boards::points(Kind::Random, 30000, 21)));
+    std::vector<std::vector<DAT>> expected;
+    for (const std::vector<DAT>& holes : boardsToWalk) {
+        expected.push_back(plainWalk(holes));
+    }
+    int kernels = 0;
+    for (Kernel k : {Kernel::Plain, Kernel::Vector4, Kernel::Vector8, Kernel::Best}) {
+        if (!suboptim::kernelAvailable(k)) {
+            continue;
+        }
+        ++kernels;
+        for (std::size_t i = 0; i < boardsToWalk.size(); ++i) {
+            std::vector<DAT> walked = boardsToWalk[i];
+            suboptim::walkByExchanges(walked, k);
+            ASSERT_EQ(walked, expected[i])
+                << "kernel " << static_cast<int>(k) << " n=" << walked.size();
+        }
+    }
+    EXPECT_GE(kernels, 2);
+}
+
 // Whole files of the maximum size: the command and its plain form write the
 // same bytes and show the same messages.
 class FullFiles : public ::testing::TestWithParam<std::tuple<boards::Kind, int>> {};
