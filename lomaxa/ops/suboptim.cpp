@@ -232,10 +232,10 @@ std::size_t walkWithoutTies(std::vector<Packed>& a, std::size_t from, int lx, in
 // of them. Every kernel below gives exactly this.
 using Fill = void (*)(Packed* a, std::size_t p, std::size_t n, int lx, int ly);
 
-void fillPlain(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
-    Packed occupant = a[p];
-    Dist d = dist2(occupant, lx, ly);
-    for (std::size_t t = p + 1; t < n; ++t) {
+// The holes a[t, n) compared one by one with the occupant at distance d.
+void compareEach(Packed* a, std::size_t t, std::size_t n, int lx, int ly, Packed& occupant,
+                 Dist& d) {
+    for (; t < n; ++t) {
         const Packed h = a[t];
         const Dist dh = dist2(h, lx, ly);
         if (dh < d) {
@@ -244,6 +244,12 @@ void fillPlain(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
             d = dh;
         }
     }
+}
+
+void fillPlain(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
+    Packed occupant = a[p];
+    Dist d = dist2(occupant, lx, ly);
+    compareEach(a, p + 1, n, lx, ly, occupant, d);
     a[p] = occupant;
 }
 
@@ -259,15 +265,6 @@ constexpr unsigned kVectorCoordinate = 32767;
 void fillVector4(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
     Packed occupant = a[p];
     Dist d = dist2(occupant, lx, ly);
-    auto compare = [&](std::size_t t) {
-        const Packed h = a[t];
-        const Dist dh = dist2(h, lx, ly);
-        if (dh < d) {
-            a[t] = occupant;
-            occupant = h;
-            d = dh;
-        }
-    };
     std::size_t t = p + 1;
     const __m128i base = _mm_set1_epi32(
         static_cast<int>(pack({static_cast<std::uint16_t>(lx), static_cast<std::uint16_t>(ly)})));
@@ -277,15 +274,11 @@ void fillVector4(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
         const __m128i diff = _mm_sub_epi16(h, base);
         const __m128i sq = _mm_madd_epi16(diff, diff);
         if (_mm_movemask_epi8(_mm_cmplt_epi32(sq, limit)) != 0) {
-            for (std::size_t i = t; i < t + 4; ++i) {
-                compare(i);
-            }
+            compareEach(a, t, t + 4, lx, ly, occupant, d);
             limit = _mm_set1_epi32(static_cast<int>(d));
         }
     }
-    for (; t < n; ++t) {
-        compare(t);
-    }
+    compareEach(a, t, n, lx, ly, occupant, d);
     a[p] = occupant;
 }
 #endif
@@ -403,15 +396,7 @@ __attribute__((target("avx2,bmi"))) void fillVector8(Packed* a, std::size_t p, s
             } while (mask != 0);
         }
     }
-    for (; t < n; ++t) {
-        const Packed h = a[t];
-        const Dist dh = dist2(h, lx, ly);
-        if (dh < d) {
-            a[t] = occupant;
-            occupant = h;
-            d = dh;
-        }
-    }
+    compareEach(a, t, n, lx, ly, occupant, d);
     a[p] = occupant;
 }
 #endif
