@@ -1,6 +1,6 @@
-// Small pieces the fuzz harnesses share: a scratch folder of the process for
-// readers that only read files, and splitting one fuzz input into the
-// several files or values a reader needs.
+// Small pieces the fuzz harnesses share: the check of a property, a scratch
+// folder of the process for readers that only read files, and splitting one
+// fuzz input into the several files or values a reader needs.
 #pragma once
 
 #include <unistd.h>
@@ -14,6 +14,14 @@
 #include <vector>
 
 namespace fuzzsupport {
+
+/// A property the harness checks: when it fails the run ends as a crash,
+/// which the fuzzer reports with the input.
+inline void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};

@@ -8,7 +8,6 @@
 // files.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 
 #include "fuzz_support.h"
@@ -16,13 +15,9 @@
 #include "lomaxa_harness.h"
 #include "ops/duplicates.h"
 
-namespace {
+using fuzzsupport::Check;
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+namespace {
 
 void CheckReport(const std::string& text) {
     namespace dup = lomaxa::duplicates;

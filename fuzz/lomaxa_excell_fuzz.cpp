@@ -4,7 +4,6 @@
 // optional empty first line only T lines with a number and hole lines of
 // two "%05d" fields within the ORBA range, a line end before each record.
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -12,13 +11,9 @@
 #include "lomaxa_files.h"
 #include "lomaxa_harness.h"
 
-namespace {
+using fuzzsupport::Check;
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+namespace {
 
 bool Digits(std::string_view s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;

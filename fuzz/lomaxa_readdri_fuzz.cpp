@@ -3,20 +3,11 @@
 // 31 drills with T numbers of 0 and more in the first slots, empty slots
 // after them; on failure an error box was shown.
 #include <cstdint>
-#include <cstdlib>
 
 #include "fuzz_support.h"
 #include "lomaxa_harness.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path =

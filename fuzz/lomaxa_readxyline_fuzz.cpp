@@ -3,21 +3,12 @@
 // carried from line to line as the conversion carries them. Besides crashes
 // it checks that a line without an X or a Y leaves the values alone.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "fuzz_support.h"
 #include "shell/lomax.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest = fuzzsupport::AsText(data, size);

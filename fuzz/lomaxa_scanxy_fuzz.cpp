@@ -3,19 +3,14 @@
 // limit of the signed form. Besides crashes it checks that accepted values
 // keep within the limits and that a refused line got its message.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "fuzz_support.h"
 #include "lomaxa_harness.h"
 
-namespace {
+using fuzzsupport::Check;
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+namespace {
 
 // Limits the operations pass, and a few beyond the 32-bit range.
 constexpr double kLimits[] = {0, 30000, 32767, 65535, 99999, 2147483647.0, 1e12, 1e300};

@@ -4,21 +4,17 @@
 // that a failed read leaves an empty board after one warning, and that a
 // board read successfully writes a file that reads back to the same board.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "files/coef_dlg.h"
 #include "files/pex_doc.h"
 #include "fuzz_support.h"
 #include "model/app_context.h"
+#include "pex_harness.h"
+
+using fuzzsupport::Check;
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 bool SameBoard(const CPcb& a, const CPcb& b) {
     if (a.GetCount() != b.GetCount()) {
@@ -63,13 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(msgs.m_boxes.empty());
 
-    App().m_fileMode = FM_SAVE_DATA;
-    StringLineWriter writer;
-    doc.Store(writer);
     CPexDoc again;
-    App().m_fileMode = FM_NONE;
-    StringLineReader back(writer.Text());
-    Check(again.Load(back));
+    Check(fuzzsupport::StoreAndLoad(doc, FM_SAVE_DATA, again, FM_NONE));
     Check(SameBoard(doc.m_pcb, again.m_pcb));
     return 0;
 }

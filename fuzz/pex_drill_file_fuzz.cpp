@@ -3,22 +3,14 @@
 // notice, and that a table read successfully writes a file that reads back
 // with the same T numbers in the same order.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "files/pex_doc.h"
 #include "fuzz_support.h"
 #include "model/app_context.h"
+#include "pex_harness.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     RecordingMessages msgs;
@@ -34,13 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    App().m_fileMode = FM_SAVE_DRILLS;
-    StringLineWriter writer;
-    doc.Store(writer);
     CPexDoc again;
-    App().m_fileMode = FM_OPEN_DRILLS;
-    StringLineReader back(writer.Text());
-    Check(again.Load(back));
+    Check(fuzzsupport::StoreAndLoad(doc, FM_SAVE_DRILLS, again, FM_OPEN_DRILLS));
     Check(again.m_drills.GetCount() == doc.m_drills.GetCount());
     for (std::size_t i = 0; i < doc.m_drills.GetCount(); ++i) {
         Check(again.m_drills.GetAt(i)->m_tNumber == doc.m_drills.GetAt(i)->m_tNumber);
