@@ -1,10 +1,13 @@
 // The framework's dialogs and controls as the commands use them through the
 // menu program's interface: forms with input lines, labels, radio buttons
 // and buttons, OK rules, progress windows, message boxes, full-screen cells.
+// The forms are the commands' own (shift, control holes), so the controls
+// are driven as the commands show them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "ops/file_commands.h"
 #include "shell/records.h"
 #include "shell/tvui.h"
 #include "support/support.h"
@@ -13,18 +16,6 @@
 
 namespace lomaxa::test {
 namespace {
-
-// The shift dialog's layout: two labelled inputs and two buttons.
-Form shiftForm() {
-    Form f("Posuv souradnic", {20, 5, 60, 14});
-    f.label({2, 2, 23, 3}, "Posuv ve smeru osy X", "cdx")
-        .input({25, 2, 37, 3}, "cdx")
-        .label({2, 4, 23, 5}, "Posuv ve smeru osy Y", "cdy")
-        .input({25, 4, 37, 5}, "cdy")
-        .button({22, 6, 32, 8}, "~C~ancel", tv::cmCancel)
-        .button({8, 6, 18, 8}, "~O~K", tv::cmOK, true);
-    return f;
-}
 
 struct Screen {
     Session s;
@@ -68,12 +59,7 @@ TEST(FormDialog, CancelKeepsTheRecordAndInputsHoldTheirByteLimit) {
 TEST(FormDialog, RadioButtonsSelectByArrowsAndHotKeys) {
     Screen t;
     Record kv = records::KV();
-    Form f(" Kontrolni diry ", {20, 4, 60, 15});
-    f.radio({6, 2, 34, 5}, "rbdat")
-        .input({30, 6, 38, 7}, "cdelta")
-        .label({2, 6, 30, 7}, "Vzdalenost od krajni diry", "cdelta")
-        .button({7, 8, 17, 10}, "~O~K", tv::cmOK, true)
-        .button({23, 8, 33, 10}, "~C~ancel", tv::cmCancel);
+    const Form f = controlForm();
     t.s.driver.then([](tv::ScriptedDriver& d) {
         EXPECT_EQ(d.cells(27, 7, 24), "(•) Diry na konci osy X ");
         EXPECT_EQ(d.cells(27, 9, 27), "( ) Nevrtat kontrolni diry ");
