@@ -74,12 +74,13 @@ class TmuxSession : public ::testing::Test {
     std::string tmux(const std::string& args) const {
         return "tmux -L " + shellQuote(server_) + " " + args;
     }
-    // Starts the program in session "t" in the test's directory; when it ends
-    // the pane prints its exit status and runs `after`. Returns when the
-    // menus are up (a fatal failure if they do not come).
-    void start(const std::string& after) const {
-        const std::string pane = "cd " + shellQuote(dir_.string()) +
-                                 " && ulimit -c 0; LANG=C.UTF-8 " + shellQuote(program_.string()) +
+    // Starts the program in session "t" in the test's directory, with the
+    // environment settings `env` (sh words); when it ends the pane prints
+    // its exit status and runs `after`. Returns when the menus are up (a
+    // fatal failure if they do not come).
+    void start(const std::string& after, const std::string& env = "LANG=C.UTF-8") const {
+        const std::string pane = "cd " + shellQuote(dir_.string()) + " && ulimit -c 0; " + env +
+                                 " " + shellQuote(program_.string()) +
                                  "; echo LOMAXA-ENDED rc=$?; " + after;
         commandOutput(tmux("-f /dev/null new-session -d -s t -x 80 -y 25 " + shellQuote(pane)));
         ASSERT_TRUE(waitFor("Alt-X Exit")) << screen();

@@ -1,7 +1,9 @@
 // The real menu program in a private tmux server. Ended by a signal (the
 // usual ones and a crash) it hands the terminal back: the normal screen
 // returns and the shell answers a typed command. A command that fails ends
-// with its message and the menus stay. Skipped without tmux.
+// with its message and the menus stay. On a terminal without colours in a
+// locale that is not UTF-8 the frames are drawn in ASCII and the menus still
+// work. Skipped without tmux.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -82,6 +84,21 @@ TEST_F(TmuxTerminal, FailingCommandEndsWithItsMessageAndTheMenusStay) {
     keys("M-x");
     EXPECT_TRUE(waitFor("LOMAXA-ENDED rc=0")) << screen();
     EXPECT_EQ(alternateScreen(), "0\n");
+}
+
+TEST_F(TmuxTerminal, PlainTerminalGetsAsciiFramesAndWorkingMenus) {
+    TmuxSession::start("sleep 30", "LANG=C LC_ALL=C TERM=vt100");
+    keys("M-v");
+    ASSERT_TRUE(waitFor("Vymena souradnic  X a Y")) << screen();
+    const std::string shown = screen();
+    EXPECT_NE(shown.find("+-"), std::string::npos) << shown;
+    for (char c : shown) {
+        EXPECT_GE(static_cast<unsigned char>(c), 0x0A) << shown;
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80) << shown;
+    }
+    keys("Escape");
+    keys("M-x");
+    EXPECT_TRUE(waitFor("LOMAXA-ENDED rc=0")) << screen();
 }
 
 }  // namespace
