@@ -142,10 +142,34 @@ void CMainFrame::CreateStatusBar() {
     m_zoomPane = MakePane(bar, QStringLiteral("  100 %"), QStringLiteral("  100 %"));
     bar->addPermanentWidget(m_cursorPane);
     bar->addPermanentWidget(m_zoomPane);
-    // The key indicators: their panes are kept, but the state of the lock
-    // keys is not something the window system tells a program here.
+    // The key indicators, looked at a few times a second.
+    int i = 0;
     for (const char* key : {"CAP", "NUM", "SCRL"}) {
-        bar->addPermanentWidget(MakePane(bar, QString::fromLatin1(key), QString()));
+        m_lockPanes[i] = MakePane(bar, QString::fromLatin1(key), QString());
+        bar->addPermanentWidget(m_lockPanes[i++]);
+    }
+    m_lockSource = QueryLockKeys;
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] { UpdateLockPanes(); });
+    timer->start(250);
+    UpdateLockPanes();
+}
+
+void CMainFrame::SetLockKeySource(std::function<std::optional<LockKeyState>()> source) {
+    m_lockSource = std::move(source);
+    UpdateLockPanes();
+}
+
+void CMainFrame::UpdateLockPanes() {
+    const LockKeyState keys =
+        (m_lockSource ? m_lockSource() : std::nullopt).value_or(LockKeyState{});
+    const bool on[3] = {keys.caps, keys.num, keys.scroll};
+    const char* names[3] = {"CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        const QString text = on[i] ? QString::fromLatin1(names[i]) : QString();
+        if (m_lockPanes[i]->text() != text) {
+            m_lockPanes[i]->setText(text);
+        }
     }
 }
 
@@ -213,6 +237,9 @@ void CMainFrame::SetZoomPane(int zoom) {
 }
 
 QString CMainFrame::PaneText(int pane) const {
+    if (pane >= 3 && pane <= 5) {
+        return m_lockPanes[pane - 3]->text();
+    }
     return pane == 1 ? m_cursorPane->text() : pane == 2 ? m_zoomPane->text() : QString();
 }
 

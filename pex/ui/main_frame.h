@@ -10,8 +10,11 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "lock_keys.h"
 
 class CPexDoc;
 class CPexView;
@@ -48,8 +51,14 @@ class CMainFrame : public QMainWindow {
     void ShowCursorPos(int x, int y);
     /// The zoom pane, and the rounding step that goes with the zoom.
     void SetZoomPane(int zoom);
-    /// Text of a status pane: 1 the cursor position, 2 the zoom.
+    /// Text of a status pane: 1 the cursor position, 2 the zoom, 3 to 5 the
+    /// CAP, NUM and SCRL key indicators.
     QString PaneText(int pane) const;
+    /// Where the key indicators read the lock keys (QueryLockKeys unless a
+    /// test sets another), and the indicators brought up to date from it:
+    /// a key's name while its lock is on, blank otherwise.
+    void SetLockKeySource(std::function<std::optional<LockKeyState>()> source);
+    void UpdateLockPanes();
 
     void SetCaption(const std::string& caption);
     std::string Caption() const;
@@ -77,6 +86,8 @@ class CMainFrame : public QMainWindow {
     QToolBar* m_toolBar = nullptr;
     QLabel* m_cursorPane = nullptr;
     QLabel* m_zoomPane = nullptr;
+    QLabel* m_lockPanes[3] = {};
+    std::function<std::optional<LockKeyState>()> m_lockSource;
     std::map<int, QAction*> m_actions;
     std::map<int, Handler> m_handlers;
     std::map<int, UpdateHandler> m_updates;

@@ -53,6 +53,25 @@ TEST_F(AppTest, CommandLineOpensTheBoardWithoutDialogs) {
     EXPECT_TRUE(msgs.m_boxes.empty());
 }
 
+TEST_F(AppTest, KeyIndicatorsShowTheLocksThatAreOn) {
+    Start();
+    for (int pane : {3, 4, 5}) {
+        EXPECT_EQ(Frame().PaneText(pane), "") << pane;  // offscreen: nothing known
+    }
+    LockKeyState keys{true, false, true};
+    Frame().SetLockKeySource([&keys]() -> std::optional<LockKeyState> { return keys; });
+    EXPECT_EQ(Frame().PaneText(3), "CAP");
+    EXPECT_EQ(Frame().PaneText(4), "");
+    EXPECT_EQ(Frame().PaneText(5), "SCRL");
+    keys = {false, true, false};
+    Frame().UpdateLockPanes();
+    EXPECT_EQ(Frame().PaneText(3), "");
+    EXPECT_EQ(Frame().PaneText(4), "NUM");
+    EXPECT_EQ(Frame().PaneText(5), "");
+    Frame().SetLockKeySource([]() -> std::optional<LockKeyState> { return std::nullopt; });
+    EXPECT_EQ(Frame().PaneText(4), "");
+}
+
 TEST_F(AppTest, StartUpFailsOnAFileThatCannotBeOpened) {
     app = std::make_unique<CPexApp>(PexAppOptions{&settings, &msgs, &dialogs});
     EXPECT_FALSE(app->InitInstance({dir.File("missing.txt")}, false));
