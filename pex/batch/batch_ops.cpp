@@ -21,7 +21,7 @@
 
 namespace {
 
-struct OpSpec {
+struct OpForm {
     const char* name;
     int command;
     std::size_t minValues;
@@ -30,7 +30,7 @@ struct OpSpec {
     const char* help;
 };
 
-const OpSpec kOps[] = {
+const OpForm kOps[] = {
     {"sort-x", ID_EDIT_SORT_X, 0, 0, "sort-x",
      "sort the drilling order of every hole set by X: columns of equal X from left to right, "
      "going up and down in turn"},
@@ -80,7 +80,7 @@ const OpSpec kOps[] = {
 };
 
 struct Step {
-    const OpSpec* spec = nullptr;
+    const OpForm* op = nullptr;
     std::string text;
     std::vector<std::string> values;
 
@@ -138,28 +138,28 @@ std::optional<Step> ParseStep(const std::string& text, std::string& error) {
     step.text = text;
     const std::size_t eq = text.find('=');
     const std::string name = text.substr(0, eq);
-    for (const OpSpec& spec : kOps) {
-        if (name == spec.name) {
-            step.spec = &spec;
+    for (const OpForm& entry : kOps) {
+        if (name == entry.name) {
+            step.op = &entry;
         }
     }
-    if (step.spec == nullptr) {
+    if (step.op == nullptr) {
         error = "--do: unknown operation " + name + " (see pex --help)";
         return std::nullopt;
     }
     if (eq != std::string::npos) {
         step.values = Split(text.substr(eq + 1), ',');
     }
-    const OpSpec& spec = *step.spec;
-    if (step.values.size() < spec.minValues || step.values.size() > spec.maxValues) {
-        error = "--do " + text + ": the form is " + spec.form;
+    const OpForm& op = *step.op;
+    if (step.values.size() < op.minValues || step.values.size() > op.maxValues) {
+        error = "--do " + text + ": the form is " + op.form;
         return std::nullopt;
     }
     auto wrong = [&](const std::string& what) {
         error = "--do " + text + ": " + what;
         return std::nullopt;
     };
-    switch (spec.command) {
+    switch (op.command) {
         case ID_EDIT_SHIFT:
             if (!UnitsOf(step.Value(2))) {
                 return wrong("UNITS is mils or 0.01mm");
@@ -514,7 +514,7 @@ int RunBatchOperations(CPexDoc& doc, const BatchOperations& operations, bool yes
             std::fprintf(err, "pex: %s\n", error.c_str());
             return kBatchUsage;
         }
-        const int command = step->spec->command;
+        const int command = step->op->command;
         if (!commands.IsEnabled(command)) {
             std::fprintf(err, "pex: --do %s: not available: %s\n", text.c_str(),
                          WhyUnavailable(doc, command).c_str());
@@ -534,8 +534,8 @@ int RunBatchOperations(CPexDoc& doc, const BatchOperations& operations, bool yes
 
 std::vector<OperationHelp> OperationsHelp() {
     std::vector<OperationHelp> help;
-    for (const OpSpec& spec : kOps) {
-        help.push_back({spec.form, spec.help});
+    for (const OpForm& entry : kOps) {
+        help.push_back({entry.form, entry.help});
     }
     return help;
 }
