@@ -29,6 +29,9 @@ QLabel* MakePane(QWidget* parent, const QString& widest, const QString& text) {
     return pane;
 }
 
+// The key indicators' names, in the order of their panes.
+constexpr const char* kLockNames[3] = {"CAP", "NUM", "SCRL"};
+
 }  // namespace
 
 CMainFrame::CMainFrame(CPexDoc& doc, QWidget* parent) : QMainWindow(parent), m_doc(doc) {
@@ -143,10 +146,9 @@ void CMainFrame::CreateStatusBar() {
     bar->addPermanentWidget(m_cursorPane);
     bar->addPermanentWidget(m_zoomPane);
     // The key indicators, looked at a few times a second.
-    int i = 0;
-    for (const char* key : {"CAP", "NUM", "SCRL"}) {
-        m_lockPanes[i] = MakePane(bar, QString::fromLatin1(key), QString());
-        bar->addPermanentWidget(m_lockPanes[i++]);
+    for (int i = 0; i < 3; ++i) {
+        m_lockPanes[i] = MakePane(bar, QString::fromLatin1(kLockNames[i]), QString());
+        bar->addPermanentWidget(m_lockPanes[i]);
     }
     m_lockSource = QueryLockKeys;
     auto* timer = new QTimer(this);
@@ -164,9 +166,8 @@ void CMainFrame::UpdateLockPanes() {
     const LockKeyState keys =
         (m_lockSource ? m_lockSource() : std::nullopt).value_or(LockKeyState{});
     const bool on[3] = {keys.caps, keys.num, keys.scroll};
-    const char* names[3] = {"CAP", "NUM", "SCRL"};
     for (int i = 0; i < 3; ++i) {
-        const QString text = on[i] ? QString::fromLatin1(names[i]) : QString();
+        const QString text = on[i] ? QString::fromLatin1(kLockNames[i]) : QString();
         if (m_lockPanes[i]->text() != text) {
             m_lockPanes[i]->setText(text);
         }
