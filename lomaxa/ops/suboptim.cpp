@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "ops/suboptim_parts.h"
 #include "shell/lomax.h"
 
 namespace lomaxa {
@@ -25,7 +26,14 @@ namespace suboptim {
 
 namespace {
 
-using Dist = std::int64_t;
+using detail::Dist;
+using detail::dist2;
+using detail::Fill;
+using detail::kVectorCoordinate;
+using detail::NearestIndex;
+using detail::pack;
+using detail::Packed;
+using detail::unpack;
 
 // Sections (or their rest) up to this size are walked by the exchanges at
 // once: the search for equal distances would cost more than it saves.
@@ -38,168 +46,6 @@ int walkAttempts(std::size_t r) {
     const double tries = static_cast<double>(r) / (128.0 * std::log2(static_cast<double>(r) + 2));
     return static_cast<int>(std::clamp(tries, 1.0, 16.0));
 }
-
-Dist dist2(const DAT& h, int lx, int ly) {
-    const Dist dx = static_cast<int>(h.x) - lx;
-    const Dist dy = static_cast<int>(h.y) - ly;
-    return dx * dx + dy * dy;
-}
-
-// A hole packed into 32 bits, X in the low half and Y in the high half, so
-// that four holes fill one SSE2 register. Squared distances of coordinates
-// 0..30000 are below 2^31, so four of them fit one register too.
-using Packed = std::uint32_t;
-
-Packed pack(const DAT& h) {
-    return static_cast<Packed>(h.y) << 16 | h.x;
-}
-DAT unpack(Packed p) {
-    return {static_cast<std::uint16_t>(p & 0xFFFFu), static_cast<std::uint16_t>(p >> 16)};
-}
-Dist dist2(Packed h, int lx, int ly) {
-    return dist2(unpack(h), lx, ly);
-}
-
-// The nearest holes to a point, over the distinct coordinates of a section
-// with the number of holes still waiting at each: a k-d tree whose nodes
-// count the waiting holes below them.
-class NearestIndex {
-  public:
-    NearestIndex(const Packed* first, const Packed* last) {
-        std::vector<Packed> all(first, last);
-        std::sort(all.begin(), all.end());
-        for (std::size_t i = 0; i < all.size();) {
-            std::size_t j = i;
-            while (j < all.size() && all[j] == all[i]) {
-                ++j;
-            }
-            points_.push_back(unpack(all[i]));
-            waiting_.push_back(static_cast<std::int32_t>(j - i));
-            i = j;
-        }
-        leafOf_.assign(points_.size(), -1);
-        order_.resize(points_.size());
-        for (std::size_t i = 0; i < order_.size(); ++i) {
-            order_[i] = static_cast<std::int32_t>(i);
-        }
-        build(0, static_cast<std::int32_t>(order_.size()), -1);
-    }
-
-    struct Nearest {
-        std::int32_t point = -1;
-        bool tie = false;  // another coordinate lies at the same distance
-    };
-
-    Nearest nearest(int lx, int ly) {
-        Nearest best;
-        Dist bestDist = INT64_MAX;
-        stack_.clear();
-        stack_.push_back(0);
-        while (!stack_.empty()) {
-            const Node& nd = nodes_[static_cast<std::size_t>(stack_.back())];
-            stack_.pop_back();
-            // A node at exactly the best distance may hold a tie.
-            if (nd.waiting == 0 || lowerBound(nd, lx, ly) > bestDist) {
-                continue;
-            }
-            if (nd.left < 0) {
-                for (std::int32_t i = nd.first; i < nd.last; ++i) {
-                    const std::int32_t pt = order_[static_cast<std::size_t>(i)];
-                    if (waiting_[static_cast<std::size_t>(pt)] == 0) {
-                        continue;
-                    }
-                    const Dist d = dist2(points_[static_cast<std::size_t>(pt)], lx, ly);
-                    if (d < bestDist) {
-                        bestDist = d;
-                        best = {pt, false};
-                    } else if (d == bestDist) {
-                        best.tie = true;
-                    }
-                }
-                continue;
-            }
-            const Node& a = nodes_[static_cast<std::size_t>(nd.left)];
-            const Node& b = nodes_[static_cast<std::size_t>(nd.right)];
-            const bool leftFirst = lowerBound(a, lx, ly) <= lowerBound(b, lx, ly);
-            stack_.push_back(leftFirst ? nd.right : nd.left);
-            stack_.push_back(leftFirst ? nd.left : nd.right);
-        }
-        return best;
-    }
-
-    const DAT& point(std::int32_t i) const { return points_[static_cast<std::size_t>(i)]; }
-
-    // One hole at point i has taken its place.
-    void take(std::int32_t i) {
-        if (--waiting_[static_cast<std::size_t>(i)] > 0) {
-            return;
-        }
-        for (std::int32_t n = leafOf_[static_cast<std::size_t>(i)]; n >= 0;
-             n = nodes_[static_cast<std::size_t>(n)].parent) {
-            --nodes_[static_cast<std::size_t>(n)].waiting;
-        }
-    }
-
-  private:
-    static constexpr std::int32_t kLeafSize = 8;
-
-    struct Node {
-        int minx = 0, miny = 0, maxx = 0, maxy = 0;
-        std::int32_t waiting = 0;          // points below with holes waiting
-        std::int32_t first = 0, last = 0;  // the points order_[first, last)
-        std::int32_t left = -1, right = -1, parent = -1;
-    };
-
-    static Dist lowerBound(const Node& n, int lx, int ly) {
-        const Dist dx = std::max({n.minx - lx, 0, lx - n.maxx});
-        const Dist dy = std::max({n.miny - ly, 0, ly - n.maxy});
-        return dx * dx + dy * dy;
-    }
-
-    std::int32_t build(std::int32_t first, std::int32_t last, std::int32_t parent) {
-        const auto self = static_cast<std::int32_t>(nodes_.size());
-        nodes_.emplace_back();
-        Node nd;
-        nd.first = first;
-        nd.last = last;
-        nd.parent = parent;
-        nd.waiting = last - first;
-        nd.minx = nd.miny = INT_MAX;
-        nd.maxx = nd.maxy = INT_MIN;
-        for (std::int32_t i = first; i < last; ++i) {
-            const DAT& h = points_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])];
-            nd.minx = std::min<int>(nd.minx, h.x);
-            nd.maxx = std::max<int>(nd.maxx, h.x);
-            nd.miny = std::min<int>(nd.miny, h.y);
-            nd.maxy = std::max<int>(nd.maxy, h.y);
-        }
-        if (last - first <= kLeafSize) {
-            for (std::int32_t i = first; i < last; ++i) {
-                leafOf_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])] = self;
-            }
-        } else {
-            const bool alongX = nd.maxx - nd.minx >= nd.maxy - nd.miny;
-            const std::int32_t mid = first + (last - first) / 2;
-            std::nth_element(order_.begin() + first, order_.begin() + mid, order_.begin() + last,
-                             [&](std::int32_t a, std::int32_t b) {
-                                 const DAT& ha = points_[static_cast<std::size_t>(a)];
-                                 const DAT& hb = points_[static_cast<std::size_t>(b)];
-                                 return alongX ? ha.x < hb.x : ha.y < hb.y;
-                             });
-            nd.left = build(first, mid, self);
-            nd.right = build(mid, last, self);
-        }
-        nodes_[static_cast<std::size_t>(self)] = nd;
-        return self;
-    }
-
-    std::vector<DAT> points_;
-    std::vector<std::int32_t> waiting_;
-    std::vector<std::int32_t> order_;
-    std::vector<std::int32_t> leafOf_;
-    std::vector<Node> nodes_;
-    std::vector<std::int32_t> stack_;
-};
 
 // The walk over the holes a[from, n) from the previous hole (lx, ly) while
 // every place has a single nearest coordinate: which of several holes at one
@@ -226,12 +72,6 @@ std::size_t walkWithoutTies(std::vector<Packed>& a, std::size_t from, int lx, in
     return out.size();
 }
 
-// One place filled by the exchanges: the hole standing at a[p] is compared
-// with a[p + 1], ..., a[n - 1] in turn against the previous hole (lx, ly),
-// and exchanged with each that is strictly nearer; a[p] ends with the last
-// of them. Every kernel below gives exactly this.
-using Fill = void (*)(Packed* a, std::size_t p, std::size_t n, int lx, int ly);
-
 // The holes a[t, n) compared one by one with the occupant at distance d.
 void compareEach(Packed* a, std::size_t t, std::size_t n, int lx, int ly, Packed& occupant,
                  Dist& d) {
@@ -252,11 +92,6 @@ void fillPlain(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
     compareEach(a, p + 1, n, lx, ly, occupant, d);
     a[p] = occupant;
 }
-
-// The kernels that take 16-bit differences need coordinates up to 32767:
-// then X - lx and Y - ly fit a signed 16-bit lane and the sum of their
-// squares (below 2^31) a signed 32-bit one.
-constexpr unsigned kVectorCoordinate = 32767;
 
 #if defined(__SSE2__)
 // Four holes at a time: madd sums the squares of the 16-bit differences into
@@ -422,12 +257,7 @@ Fill kernelFill(Kernel kernel, bool vectorRange) {
 void exchange(std::vector<Packed>& a, std::size_t from, std::size_t to, int& lx, int& ly,
               Kernel kernel = Kernel::Best) {
     const std::size_t n = a.size();
-    bool vectorRange = true;
-    for (Packed h : a) {
-        vectorRange =
-            vectorRange && (h & 0xFFFFu) <= kVectorCoordinate && (h >> 16) <= kVectorCoordinate;
-    }
-    const Fill fill = kernelFill(kernel, vectorRange);
+    const Fill fill = kernelFill(kernel, detail::fitsVectorRange(a));
     for (std::size_t p = from; p < to && p + 1 < n; ++p) {
         fill(a.data(), p, n, lx, ly);
         lx = static_cast<int>(a[p] & 0xFFFFu);
@@ -451,6 +281,22 @@ void unpackInto(const std::vector<Packed>& a, std::vector<DAT>& section) {
 }
 
 }  // namespace
+
+namespace detail {
+
+bool fitsVectorRange(const std::vector<Packed>& a) {
+    bool fits = true;
+    for (Packed h : a) {
+        fits = fits && (h & 0xFFFFu) <= kVectorCoordinate && (h >> 16) <= kVectorCoordinate;
+    }
+    return fits;
+}
+
+Fill bestFill(bool vectorRange) {
+    return kernelFill(Kernel::Best, vectorRange);
+}
+
+}  // namespace detail
 
 bool kernelAvailable(Kernel kernel) {
     switch (kernel) {
@@ -481,12 +327,14 @@ void walkByExchanges(std::vector<DAT>& section, Kernel kernel) {
 }
 
 // The nearest-neighbour walk runs until a place whose nearest coordinates
-// tie; the exchanges then bring the list to that place and fill it, and the
-// walk goes on from there. Sections with many ties are left to the exchanges
-// after a few attempts.
+// tie; from there the list order matters and the passes fill the rest (or,
+// where the processor cannot run them, the exchanges bring the list to that
+// place and fill it, and the walk goes on from there; sections with many
+// ties are then left to the exchanges after a few attempts).
 void walkSection(std::vector<DAT>& section) {
     std::vector<Packed> a = packed(section);
     const std::size_t n = a.size();
+    const bool passes = detail::passesAvailable() && detail::fitsVectorRange(a);
     std::size_t p = 0;
     int lx = 0, ly = 0;
     for (int attempt = 0; p < n; ++attempt) {
@@ -496,6 +344,10 @@ void walkSection(std::vector<DAT>& section) {
         }
         const std::size_t filled = walkWithoutTies(a, p, lx, ly);
         if (p + filled == n) {
+            break;
+        }
+        if (passes) {
+            detail::walkByPasses(a, p, lx, ly, detail::bestFill(true));
             break;
         }
         exchange(a, p, p + filled + 1, lx, ly);

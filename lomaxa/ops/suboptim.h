@@ -24,8 +24,9 @@ struct DAT {
 // different coordinates at the smallest distance, the result is the plain
 // nearest-neighbour walk, which a spatial index gives in about n log n steps.
 // Otherwise the exchanges are made as described (every later hole compared
-// with the place being filled), eight or four holes at a time where the
-// processor allows.
+// with the place being filled): with AVX2 by passes that carry 32 places per
+// thread through the list at once (suboptim_parts.h), else one place at a
+// time, eight or four holes at a time where the processor allows.
 void walkSection(std::vector<DAT>& section);
 
 // The code that makes the exchanges: the fastest the processor has, or one

@@ -5,6 +5,7 @@
 
 #include "bench/lomaxa_literal.h"
 #include "ops/suboptim.h"
+#include "ops/suboptim_parts.h"
 #include "ops_fixtures.h"
 
 namespace lomaxa::test {
@@ -167,6 +168,88 @@ TEST(Suboptimization, EveryKernelMatchesThePlainWalk) {
         }
     }
     EXPECT_GE(kernels, 2);
+}
+
+// The passes that fill many places at once, against the plain walk: one to
+// four threads (four carry 128 places a pass), boards where ties are rare
+// and boards where they are everywhere, with no guesses allowed (every pass
+// ends at its first tie), the usual two, and so many that most passes stop
+// on a wrong guess and run again. Short rests go to the passes too.
+TEST(Suboptimization, PassesMatchThePlainWalk) {
+    using boards::Kind;
+    namespace detail = suboptim::detail;
+    if (!detail::passesAvailable()) {
+        GTEST_SKIP() << "the processor has no AVX2";
+    }
+    std::mt19937 rng(3);
+    std::vector<std::vector<DAT>> boardsToWalk;
+    for (Kind kind : {Kind::Random, Kind::Grid, Kind::Duplicates, Kind::Falling}) {
+        for (int n : {300, 1500, 9000}) {
+            boardsToWalk.push_back(asDat(boards::points(kind, n, rng())));
+        }
+    }
+    std::vector<DAT> crowded;  // a small area: ties and duplicates everywhere
+    for (int i = 0; i < 2500; ++i) {
+        crowded.push_back({static_cast<std::uint16_t>(rng() % 30 * 3),
+                           static_cast<std::uint16_t>(rng() % 30 * 4)});
+    }
+    boardsToWalk.push_back(crowded);
+    std::vector<DAT> corner = asDat(boards::points(Kind::Random, 2000, rng()));
+    corner[rng() % corner.size()] = {32767, 32767};  // the largest that fits the lanes
+    corner[rng() % corner.size()] = {0, 0};
+    boardsToWalk.push_back(corner);
+
+    for (const std::vector<DAT>& holes : boardsToWalk) {
+        const std::vector<DAT> expected = plainWalk(holes);
+        std::vector<detail::Packed> packed;
+        for (const DAT& h : holes) {
+            packed.push_back(detail::pack(h));
+        }
+        for (unsigned threads : {1u, 2u, 3u, 4u}) {
+            for (int guesses : {0, 2, 12}) {
+                detail::PassOptions options;
+                options.threads = threads;
+                options.guesses = guesses;
+                options.smallestRest = 0;
+                std::vector<detail::Packed> walked = packed;
+                detail::walkByPasses(walked, 0, 0, 0, detail::bestFill(true), options);
+                std::vector<DAT> got;
+                for (detail::Packed h : walked) {
+                    got.push_back(detail::unpack(h));
+                }
+                ASSERT_EQ(got, expected) << "n=" << holes.size() << " threads=" << threads
+                                         << " guesses=" << guesses;
+            }
+        }
+    }
+}
+
+// A walk that starts in the middle of the list, after places already filled.
+TEST(Suboptimization, PassesTakeOverFromAnyPlace) {
+    namespace detail = suboptim::detail;
+    if (!detail::passesAvailable()) {
+        GTEST_SKIP() << "the processor has no AVX2";
+    }
+    const std::vector<DAT> holes = asDat(boards::points(boards::Kind::Grid, 3000, 9));
+    const std::vector<DAT> expected = plainWalk(holes);
+    std::vector<detail::Packed> walked;
+    for (const DAT& h : holes) {
+        walked.push_back(detail::pack(h));
+    }
+    // The first 700 places by the exchanges, the rest by passes.
+    int lx = 0, ly = 0;
+    const detail::Fill fill = detail::bestFill(true);
+    for (std::size_t p = 0; p < 700; ++p) {
+        fill(walked.data(), p, walked.size(), lx, ly);
+        lx = walked[p] & 0xFFFF;
+        ly = static_cast<int>(walked[p] >> 16);
+    }
+    detail::PassOptions options;
+    options.smallestRest = 0;
+    detail::walkByPasses(walked, 700, lx, ly, fill, options);
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        ASSERT_EQ(detail::unpack(walked[i]), expected[i]) << "place " << i;
+    }
 }
 
 // Whole files of the maximum size: the command and its plain form write the

@@ -1,0 +1,244 @@
+// The parts of suboptimization that its two source files share: holes packed
+// into 32 bits, the index of the nearest waiting holes, the code that fills
+// one place by the exchanges, and the passes that fill many places at once.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "ops/suboptim.h"
+
+namespace lomaxa::suboptim::detail {
+
+using Dist = std::int64_t;
+
+inline Dist dist2(const DAT& h, int lx, int ly) {
+    const Dist dx = static_cast<int>(h.x) - lx;
+    const Dist dy = static_cast<int>(h.y) - ly;
+    return dx * dx + dy * dy;
+}
+
+// A hole packed into 32 bits, X in the low half and Y in the high half, so
+// that four holes fill one SSE2 register. Squared distances of coordinates
+// 0..30000 are below 2^31, so four of them fit one register too.
+using Packed = std::uint32_t;
+
+inline Packed pack(const DAT& h) {
+    return static_cast<Packed>(h.y) << 16 | h.x;
+}
+inline DAT unpack(Packed p) {
+    return {static_cast<std::uint16_t>(p & 0xFFFFu), static_cast<std::uint16_t>(p >> 16)};
+}
+inline Dist dist2(Packed h, int lx, int ly) {
+    return dist2(unpack(h), lx, ly);
+}
+
+// The nearest holes to a point, over the distinct coordinates of a section
+// with the number of holes still waiting at each: a k-d tree whose nodes
+// count the waiting holes below them.
+class NearestIndex {
+  public:
+    NearestIndex(const Packed* first, const Packed* last) {
+        std::vector<Packed> all(first, last);
+        std::sort(all.begin(), all.end());
+        for (std::size_t i = 0; i < all.size();) {
+            std::size_t j = i;
+            while (j < all.size() && all[j] == all[i]) {
+                ++j;
+            }
+            points_.push_back(unpack(all[i]));
+            waiting_.push_back(static_cast<std::int32_t>(j - i));
+            i = j;
+        }
+        leafOf_.assign(points_.size(), -1);
+        order_.resize(points_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            order_[i] = static_cast<std::int32_t>(i);
+        }
+        build(0, static_cast<std::int32_t>(order_.size()), -1);
+    }
+
+    struct Nearest {
+        std::int32_t point = -1;
+        bool tie = false;  // another coordinate lies at the same distance
+    };
+
+    Nearest nearest(int lx, int ly) {
+        nearestAll(lx, ly, found_);
+        if (found_.empty()) {
+            return {};
+        }
+        return {found_.front(), found_.size() > 1};
+    }
+
+    // Every coordinate at the smallest distance from (lx, ly) that still has
+    // a hole waiting, into `at`; returns that distance (INT64_MAX when no
+    // hole waits).
+    Dist nearestAll(int lx, int ly, std::vector<std::int32_t>& at) {
+        Dist bestDist = INT64_MAX;
+        at.clear();
+        stack_.clear();
+        stack_.push_back(0);
+        while (!stack_.empty()) {
+            const Node& nd = nodes_[static_cast<std::size_t>(stack_.back())];
+            stack_.pop_back();
+            if (nd.waiting == 0 || lowerBound(nd, lx, ly) > bestDist) {
+                continue;
+            }
+            if (nd.left < 0) {
+                for (std::int32_t i = nd.first; i < nd.last; ++i) {
+                    const std::int32_t pt = order_[static_cast<std::size_t>(i)];
+                    if (waiting_[static_cast<std::size_t>(pt)] == 0) {
+                        continue;
+                    }
+                    const Dist d = dist2(points_[static_cast<std::size_t>(pt)], lx, ly);
+                    if (d < bestDist) {
+                        bestDist = d;
+                        at.clear();
+                    }
+                    if (d == bestDist) {
+                        at.push_back(pt);
+                    }
+                }
+                continue;
+            }
+            const Node& a = nodes_[static_cast<std::size_t>(nd.left)];
+            const Node& b = nodes_[static_cast<std::size_t>(nd.right)];
+            const bool leftFirst = lowerBound(a, lx, ly) <= lowerBound(b, lx, ly);
+            stack_.push_back(leftFirst ? nd.right : nd.left);
+            stack_.push_back(leftFirst ? nd.left : nd.right);
+        }
+        return bestDist;
+    }
+
+    const DAT& point(std::int32_t i) const { return points_[static_cast<std::size_t>(i)]; }
+
+    // The point with coordinates h (which must be one of them).
+    std::int32_t find(Packed h) const {
+        const auto at = std::lower_bound(points_.begin(), points_.end(), h,
+                                         [](const DAT& p, Packed v) { return pack(p) < v; });
+        return static_cast<std::int32_t>(at - points_.begin());
+    }
+
+    // One hole at point i has taken its place.
+    void take(std::int32_t i) {
+        if (--waiting_[static_cast<std::size_t>(i)] > 0) {
+            return;
+        }
+        for (std::int32_t n = leafOf_[static_cast<std::size_t>(i)]; n >= 0;
+             n = nodes_[static_cast<std::size_t>(n)].parent) {
+            --nodes_[static_cast<std::size_t>(n)].waiting;
+        }
+    }
+
+    // A hole taken by mistake waits again.
+    void give(std::int32_t i) {
+        if (waiting_[static_cast<std::size_t>(i)]++ > 0) {
+            return;
+        }
+        for (std::int32_t n = leafOf_[static_cast<std::size_t>(i)]; n >= 0;
+             n = nodes_[static_cast<std::size_t>(n)].parent) {
+            ++nodes_[static_cast<std::size_t>(n)].waiting;
+        }
+    }
+
+  private:
+    static constexpr std::int32_t kLeafSize = 8;
+
+    struct Node {
+        int minx = 0, miny = 0, maxx = 0, maxy = 0;
+        std::int32_t waiting = 0;          // points below with holes waiting
+        std::int32_t first = 0, last = 0;  // the points order_[first, last)
+        std::int32_t left = -1, right = -1, parent = -1;
+    };
+
+    static Dist lowerBound(const Node& n, int lx, int ly) {
+        const Dist dx = std::max({n.minx - lx, 0, lx - n.maxx});
+        const Dist dy = std::max({n.miny - ly, 0, ly - n.maxy});
+        return dx * dx + dy * dy;
+    }
+
+    std::int32_t build(std::int32_t first, std::int32_t last, std::int32_t parent) {
+        const auto self = static_cast<std::int32_t>(nodes_.size());
+        nodes_.emplace_back();
+        Node nd;
+        nd.first = first;
+        nd.last = last;
+        nd.parent = parent;
+        nd.waiting = last - first;
+        nd.minx = nd.miny = INT_MAX;
+        nd.maxx = nd.maxy = INT_MIN;
+        for (std::int32_t i = first; i < last; ++i) {
+            const DAT& h = points_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])];
+            nd.minx = std::min<int>(nd.minx, h.x);
+            nd.maxx = std::max<int>(nd.maxx, h.x);
+            nd.miny = std::min<int>(nd.miny, h.y);
+            nd.maxy = std::max<int>(nd.maxy, h.y);
+        }
+        if (last - first <= kLeafSize) {
+            for (std::int32_t i = first; i < last; ++i) {
+                leafOf_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])] = self;
+            }
+        } else {
+            const bool alongX = nd.maxx - nd.minx >= nd.maxy - nd.miny;
+            const std::int32_t mid = first + (last - first) / 2;
+            std::nth_element(order_.begin() + first, order_.begin() + mid, order_.begin() + last,
+                             [&](std::int32_t a, std::int32_t b) {
+                                 const DAT& ha = points_[static_cast<std::size_t>(a)];
+                                 const DAT& hb = points_[static_cast<std::size_t>(b)];
+                                 return alongX ? ha.x < hb.x : ha.y < hb.y;
+                             });
+            nd.left = build(first, mid, self);
+            nd.right = build(mid, last, self);
+        }
+        nodes_[static_cast<std::size_t>(self)] = nd;
+        return self;
+    }
+
+    std::vector<DAT> points_;
+    std::vector<std::int32_t> waiting_;
+    std::vector<std::int32_t> order_;
+    std::vector<std::int32_t> leafOf_;
+    std::vector<Node> nodes_;
+    std::vector<std::int32_t> stack_;
+    std::vector<std::int32_t> found_;
+};
+
+// One place filled by the exchanges: the hole standing at a[p] is compared
+// with a[p + 1], ..., a[n - 1] in turn against the previous hole (lx, ly),
+// and exchanged with each that is strictly nearer; a[p] ends with the last
+// of them.
+using Fill = void (*)(Packed* a, std::size_t p, std::size_t n, int lx, int ly);
+
+// The kernels that take 16-bit differences need coordinates up to 32767:
+// then X - lx and Y - ly fit a signed 16-bit lane and the sum of their
+// squares (below 2^31) a signed 32-bit one.
+constexpr unsigned kVectorCoordinate = 32767;
+
+// Whether every hole of a fits the 16-bit lanes.
+bool fitsVectorRange(const std::vector<Packed>& a);
+
+// The fastest kernel for a list whose holes all fit the 16-bit lanes or not.
+Fill bestFill(bool vectorRange);
+
+// How the passes run (tests name them; the walk takes the defaults).
+struct PassOptions {
+    unsigned threads = 0;        // 0: as many as the machine has, up to four
+    int guesses = 2;             // tied places a pass may guess
+    std::size_t smallestRest = 1024;  // shorter rests are left to one place at a time
+};
+
+// Whether the processor can run the passes (AVX2).
+bool passesAvailable();
+
+// The walk of a[from, n) after the hole (lx, ly), with the exchanges as
+// described, by passes that each fill many places; stretches where the
+// places tie too often for the passes are filled one place at a time by
+// `fill`. Needs passesAvailable() and every hole within the 16-bit lanes.
+void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill fill,
+                  const PassOptions& options = {});
+
+}  // namespace lomaxa::suboptim::detail
