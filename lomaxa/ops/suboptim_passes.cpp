@@ -52,6 +52,7 @@ constexpr std::size_t kBlock = 512;            // steps between looks at the oth
 constexpr std::size_t kHolesPerPart = 2048;    // a thread for every so many holes of the rest
 constexpr int kShortestPass = 16;              // fewer places are filled one at a time
 constexpr std::size_t kLongestDetour = 4096;   // places filled one at a time at most between tries
+constexpr int kPatience = 256;                 // pauses before a waiting thread yields its core
 
 // The verdict on a guessed place.
 enum : int { kOpen = 0, kRight = 1, kWrong = 2 };
@@ -261,11 +262,17 @@ DRILL_AVX2 void runPart(Pass& pass, int part) {
         // them on by then.
         const std::size_t ahead = std::min(t1 + kBlock, m);
         if (from != nullptr) {
-            while (from->load(std::memory_order_acquire) < ahead) {
+            for (int spin = 0; from->load(std::memory_order_acquire) < ahead; ++spin) {
                 if (pass.stop.load(std::memory_order_relaxed)) {
                     return;
                 }
-                relax();
+                // Where threads outnumber the cores the thread before may
+                // not be running: let it.
+                if (spin < kPatience) {
+                    relax();
+                } else {
+                    std::this_thread::yield();
+                }
             }
         }
         for (std::size_t f = t1; f < ahead; f += 16) {
