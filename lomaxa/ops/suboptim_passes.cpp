@@ -57,14 +57,22 @@ constexpr int kPatience = 256;                 // pauses before a waiting thread
 // The verdict on a guessed place.
 enum : int { kOpen = 0, kRight = 1, kWrong = 2 };
 
+// The results the index gives the places of a pass.
+struct Plan {
+    int places = 0;
+    int firstTie = -1;  // the first place whose coordinates tie, or -1
+    std::array<Packed, kMaxPlaces> previous{};       // the hole before each place
+    std::array<Packed, kMaxPlaces> guess{};          // the result each place is taken to have
+    std::array<std::int32_t, kMaxPlaces> nearest{};  // its smallest distance
+    std::array<bool, kMaxPlaces> guessed{};          // the coordinates tie there
+    std::vector<std::int32_t> taken;  // the points the plan has taken from the index, in order
+};
+
 struct Pass {
     std::size_t m = 0;  // holes from the first place of the pass to the end of the list
     int places = 0;
     int parts = 0;
-    std::array<Packed, kMaxPlaces> previous{};  // the hole before each place
-    std::array<Packed, kMaxPlaces> guess{};     // the result each place is taken to have
-    std::array<std::int32_t, kMaxPlaces> nearest{};  // its smallest distance
-    std::array<bool, kMaxPlaces> guessed{};          // the coordinates tie there
+    const Plan* plan = nullptr;  // the hole before each place, and its result where known or guessed
     const Packed* input = nullptr;
     std::array<Packed*, kMaxParts> output{};  // what each thread hands on
     // Holes handed on so far, each on a cache line of its own.
@@ -231,11 +239,11 @@ DRILL_AVX2 void runPart(Pass& pass, int part) {
             const auto p = static_cast<std::size_t>(place);
             starts[l] = active ? place + k * kLag : -1;
             ends[l] = static_cast<std::int32_t>(static_cast<std::size_t>(k * kLag) + m - 1);
-            previous[l] = active ? static_cast<std::int32_t>(pass.previous[p]) : 0;
-            const bool w = active && pass.guessed[p];
+            previous[l] = active ? static_cast<std::int32_t>(pass.plan->previous[p]) : 0;
+            const bool w = active && pass.plan->guessed[p];
             watching = watching || w;
-            near[l] = w ? pass.nearest[p] : -2;
-            guesses[l] = w ? static_cast<std::int32_t>(pass.guess[p]) : 0;
+            near[l] = w ? pass.plan->nearest[p] : -2;
+            guesses[l] = w ? static_cast<std::int32_t>(pass.plan->guess[p]) : 0;
             watch[l] = w ? -1 : 0;
         }
         s.kept[r] = _mm256_setzero_si256();
@@ -322,7 +330,7 @@ DRILL_AVX2 void runPart(Pass& pass, int part) {
         }
         bool earlierRight = true;
         for (int q = 0; q < first && earlierRight; ++q) {
-            earlierRight = !pass.guessed[static_cast<std::size_t>(q)] ||
+            earlierRight = !pass.plan->guessed[static_cast<std::size_t>(q)] ||
                            pass.verdict[static_cast<std::size_t>(q)].load(
                                std::memory_order_acquire) == kRight;
         }
@@ -437,17 +445,6 @@ class Crew {
     std::atomic<unsigned> finished_{0};
     std::atomic<bool> quit_{false};
     Pass* pass_ = nullptr;
-};
-
-// The results the index gives the places of a pass.
-struct Plan {
-    int places = 0;
-    int firstTie = -1;  // the first place whose coordinates tie, or -1
-    std::array<Packed, kMaxPlaces> previous{};
-    std::array<Packed, kMaxPlaces> guess{};
-    std::array<std::int32_t, kMaxPlaces> nearest{};
-    std::array<bool, kMaxPlaces> guessed{};
-    std::vector<std::int32_t> taken;  // the points the plan has taken from the index, in order
 };
 
 // Facts about the places of a pass learnt from a pass that stopped.
@@ -605,10 +602,7 @@ void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill
         pass->m = m;
         pass->places = places;
         pass->parts = (places + kLanes - 1) / kLanes;
-        pass->previous = plan->previous;
-        pass->guess = plan->guess;
-        pass->nearest = plan->nearest;
-        pass->guessed = plan->guessed;
+        pass->plan = plan.get();
         pass->input = list + i;
         for (int p = 0; p + 1 < pass->parts; ++p) {
             pass->output[static_cast<std::size_t>(p)] = handed[static_cast<std::size_t>(p)].data();
@@ -652,7 +646,7 @@ void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill
         Packed wrongHole = pass->wrongHole;
         for (int k = 0; wrong < 0 && k + 1 < places; ++k) {
             const auto kk = static_cast<std::size_t>(k);
-            if (pass->guessed[kk] && pass->result[kk] != pass->guess[kk]) {
+            if (plan->guessed[kk] && pass->result[kk] != plan->guess[kk]) {
                 wrong = k;
                 wrongHole = pass->result[kk];
             }
@@ -664,7 +658,7 @@ void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill
             planned = false;
             for (int k = 0; k < wrong; ++k) {
                 known.is[static_cast<std::size_t>(k)] = true;
-                known.hole[static_cast<std::size_t>(k)] = pass->guess[static_cast<std::size_t>(k)];
+                known.hole[static_cast<std::size_t>(k)] = plan->guess[static_cast<std::size_t>(k)];
             }
             known.is[static_cast<std::size_t>(wrong)] = true;
             known.hole[static_cast<std::size_t>(wrong)] = wrongHole;
