@@ -33,7 +33,8 @@ printf 'T1 C0.8\r\n' >"$work/DESKA.dri"
 
 # The program runs in a shell that prints a marker once it has ended.
 tmux -L "$server" -f /dev/null new-session -d -s e2e -x 80 -y 25 \
-    "cd '$work' && LANG=C.UTF-8 '$lomaxa'; echo LOMAXA-ENDED rc=\$?; sleep 30" ||
+    "cd '$work' && LANG=C.UTF-8 '$lomaxa'; echo LOMAXA-ENDED rc=\$?; sleep 30" \; \
+    set -s exit-empty off ||
     fail "tmux did not start"
 wait_for "Alt-X Exit"
 wait_for "Vrtaci data"

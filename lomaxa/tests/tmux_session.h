@@ -82,7 +82,10 @@ class TmuxSession : public ::testing::Test {
         const std::string pane = "cd " + shellQuote(dir_.string()) + " && ulimit -c 0; " + env +
                                  " " + shellQuote(program_.string()) +
                                  "; echo LOMAXA-ENDED rc=$?; " + after;
-        commandOutput(tmux("-f /dev/null new-session -d -s t -x 80 -y 25 " + shellQuote(pane)));
+        // The server stays up when a test ends the session, so that the next
+        // start never meets a server that is still on its way out.
+        commandOutput(tmux("-f /dev/null new-session -d -s t -x 80 -y 25 " + shellQuote(pane) +
+                           " \\; set -s exit-empty off"));
         ASSERT_TRUE(waitFor("Alt-X Exit")) << screen();
     }
     std::string screen() const { return commandOutput(tmux("capture-pane -p -t t")); }
