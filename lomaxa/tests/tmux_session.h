@@ -83,9 +83,13 @@ class TmuxSession : public ::testing::Test {
                                  " " + shellQuote(program_.string()) +
                                  "; echo LOMAXA-ENDED rc=$?; " + after;
         // The server stays up when a test ends the session, so that the next
-        // start never meets a server that is still on its way out.
-        commandOutput(tmux("-f /dev/null new-session -d -s t -x 80 -y 25 " + shellQuote(pane) +
-                           " \\; set -s exit-empty off"));
+        // start does not meet a server on its way out; a start that still
+        // does not take is tried again.
+        for (int i = 0; i < 3 && commandOutput(tmux("has-session -t t") + " && echo up").empty();
+             ++i) {
+            commandOutput(tmux("-f /dev/null new-session -d -s t -x 80 -y 25 " + shellQuote(pane) +
+                               " \\; set -s exit-empty off"));
+        }
         ASSERT_TRUE(waitFor("Alt-X Exit")) << screen();
     }
     std::string screen() const { return commandOutput(tmux("capture-pane -p -t t")); }
