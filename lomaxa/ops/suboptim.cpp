@@ -167,9 +167,6 @@ __attribute__((target("avx2,bmi"))) void fillVector8(Packed* a, std::size_t p, s
     Dist d = dist2(occupant, lx, ly);
     const __m256i base = _mm256_set1_epi32(
         static_cast<int>(pack({static_cast<std::uint16_t>(lx), static_cast<std::uint16_t>(ly)})));
-    const __m256i none = _mm256_set1_epi32(INT32_MAX);
-    const __m256i byOne = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);
-    const __m256i lastLane = _mm256_set1_epi32(7);
 
     std::size_t t = p + 1;
     const std::size_t dense =
@@ -180,19 +177,9 @@ __attribute__((target("avx2,bmi"))) void fillVector8(Packed* a, std::size_t p, s
         const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + t));
         const __m256i diff = _mm256_sub_epi16(h, base);
         const __m256i sq = _mm256_madd_epi16(diff, diff);
-        // Inclusive prefix minima of the group: within each half, then the
-        // low half's last carried into the high half.
-        __m256i m = _mm256_min_epi32(sq, _mm256_alignr_epi8(sq, none, 12));
-        m = _mm256_min_epi32(m, _mm256_alignr_epi8(m, none, 8));
-        m = _mm256_min_epi32(m,
-                             _mm256_permute2x128_si256(_mm256_shuffle_epi32(m, 0xFF), none, 0x02));
-        // Lane i is exchanged when nearer than the occupant and every hole
-        // before it in the group.
-        const __m256i before = _mm256_min_epi32(
-            limit, _mm256_blend_epi32(_mm256_permutevar8x32_epi32(m, byOne), none, 1));
-        const unsigned mask = static_cast<unsigned>(
-            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(before, sq))));
-        const __m256i newLimit = _mm256_min_epi32(limit, _mm256_permutevar8x32_epi32(m, lastLane));
+        __m256i least;
+        const unsigned mask = detail::recordLanes(sq, limit, least);
+        const __m256i newLimit = _mm256_min_epi32(limit, least);
         const __m256i any = _mm256_cmpgt_epi32(limit, newLimit);
         limit = newLimit;
         const __m256i from = _mm256_cvtepu8_epi32(

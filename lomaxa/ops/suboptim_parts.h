@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 #include "ops/suboptim.h"
 
 namespace lomaxa::suboptim::detail {
@@ -207,6 +211,30 @@ class NearestIndex {
     std::vector<std::int32_t> found_;
 };
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The lanes of a group of eight squared distances (in list order) that are
+// strictly nearer than `limit` (eight equal lanes) and than every lane
+// before them, as a bit mask; `least` gets the group's smallest distance in
+// every lane.
+__attribute__((target("avx2"), always_inline)) inline unsigned recordLanes(__m256i sq,
+                                                                           __m256i limit,
+                                                                           __m256i& least) {
+    const __m256i none = _mm256_set1_epi32(INT32_MAX);
+    // Inclusive prefix minima of the group: within each half, then the
+    // low half's last carried into the high half.
+    __m256i m = _mm256_min_epi32(sq, _mm256_alignr_epi8(sq, none, 12));
+    m = _mm256_min_epi32(m, _mm256_alignr_epi8(m, none, 8));
+    m = _mm256_min_epi32(m, _mm256_permute2x128_si256(_mm256_shuffle_epi32(m, 0xFF), none, 0x02));
+    // Lane i is a record when nearer than the limit and every lane before it.
+    const __m256i byOne = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);
+    const __m256i before = _mm256_min_epi32(
+        limit, _mm256_blend_epi32(_mm256_permutevar8x32_epi32(m, byOne), none, 1));
+    least = _mm256_permutevar8x32_epi32(m, _mm256_set1_epi32(7));
+    return static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(before, sq))));
+}
+#endif
+
 // One place filled by the exchanges: the hole standing at a[p] is compared
 // with a[p + 1], ..., a[n - 1] in turn against the previous hole (lx, ly),
 // and exchanged with each that is strictly nearer; a[p] ends with the last
@@ -226,18 +254,40 @@ Fill bestFill(bool vectorRange);
 
 // How the passes run (tests name them; the walk takes the defaults).
 struct PassOptions {
-    unsigned threads = 0;        // 0: as many as the machine has, up to four
-    int guesses = 2;             // tied places a pass may guess
+    unsigned threads = 0;             // 0: as many as the machine has, up to four
+    int guesses = 2;                  // tied places a pass may guess
     std::size_t smallestRest = 1024;  // shorter rests are left to one place at a time
+    // Threads that fill places one at a time between the passes (see
+    // fillByStretches); 0: as the machine allows, 1: the calling thread alone.
+    unsigned stretchThreads = 0;
+    std::size_t shortestStretchRun = 128;  // fewer places are left to the calling thread
 };
+
+// The threads that fillByStretches takes on this machine: all cores but
+// the calling thread's, up to eight; 0 where it cannot run (no AVX2, fewer
+// than three cores).
+unsigned stretchThreads();
+
+// Fills the places [from, to) of list[0, n) by the exchanges, one place
+// after the other, with `threads` threads that each keep a stretch of the
+// rest of the list; (lx, ly) is the hole before `from` and becomes the last
+// one filled, and the index (of the holes of list[from, n)) loses the holes
+// placed. Stops short where the rest gets too short to share out. Returns
+// the first place not filled: `from` when it cannot run (fewer than two
+// threads, no threads to be had). Needs AVX2 and every hole within the
+// 16-bit lanes.
+std::size_t fillByStretches(Packed* list, std::size_t from, std::size_t to, std::size_t n, int& lx,
+                            int& ly, NearestIndex& index, unsigned threads);
 
 // Whether the processor can run the passes (AVX2).
 bool passesAvailable();
 
 // The walk of a[from, n) after the hole (lx, ly), with the exchanges as
-// described, by passes that each fill many places; stretches where the
-// places tie too often for the passes are filled one place at a time by
-// `fill`. Needs passesAvailable() and every hole within the 16-bit lanes.
+// described, by passes that each fill many places; runs of places that tie
+// too often for the passes are filled one place at a time, by
+// fillByStretches where the machine has the cores and the run is long
+// enough, else by `fill`. Needs passesAvailable() and every hole within the
+// 16-bit lanes.
 void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill fill,
                   const PassOptions& options = {});
 

@@ -554,6 +554,7 @@ void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill
         return pack({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
     };
 
+    unsigned stretches = options.stretchThreads != 0 ? options.stretchThreads : stretchThreads();
     std::size_t i = from;
     std::size_t detour = 0;      // places still to fill one at a time
     std::size_t lastDetour = 0;  // the length of the last detour, doubled each time
@@ -579,6 +580,16 @@ void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill
                     fillOne();
                 }
                 break;
+            }
+            if (detour >= options.shortestStretchRun && stretches >= 2) {
+                const std::size_t start = i;
+                i = fillByStretches(list, i, i + detour, n, lx, ly, index, stretches);
+                std::copy(list + start, list + i, a.data() + start);
+                detour -= i - start;
+                if (i > start) {
+                    continue;
+                }
+                stretches = 1;  // the rest is too short to share out, or no threads are to be had
             }
             fillOne();
             --detour;

@@ -211,17 +211,83 @@ TEST(Suboptimization, PassesMatchThePlainWalk) {
                 options.threads = threads;
                 options.guesses = guesses;
                 options.smallestRest = 0;
+                // Places between the passes filled by the calling thread alone,
+                // or by stretches wherever that is possible.
+                options.stretchThreads = threads % 2 == 1 ? 1 : 3;
+                options.shortestStretchRun = 1;
                 std::vector<detail::Packed> walked = packed;
                 detail::walkByPasses(walked, 0, 0, 0, detail::bestFill(true), options);
                 std::vector<DAT> got;
                 for (detail::Packed h : walked) {
                     got.push_back(detail::unpack(h));
                 }
-                ASSERT_EQ(got, expected) << "n=" << holes.size() << " threads=" << threads
-                                         << " guesses=" << guesses;
+                ASSERT_EQ(got, expected)
+                    << "n=" << holes.size() << " threads=" << threads << " guesses=" << guesses
+                    << " stretches=" << options.stretchThreads;
             }
         }
     }
+}
+
+// Places filled one after the other by threads that each keep a stretch of
+// the list: the places they fill and the list they leave behind (which the
+// exchanges then finish) are the plain walk's, from the start and from a
+// place in the middle, with two to eight threads.
+TEST(Suboptimization, StretchesMatchThePlainWalk) {
+    using boards::Kind;
+    namespace detail = suboptim::detail;
+    if (!detail::passesAvailable()) {
+        GTEST_SKIP() << "the processor has no AVX2";
+    }
+    std::mt19937 rng(5);
+    std::vector<std::vector<DAT>> boardsToWalk;
+    for (Kind kind : {Kind::Random, Kind::Grid, Kind::Duplicates, Kind::Falling}) {
+        boardsToWalk.push_back(asDat(boards::points(kind, 6000, rng())));
+    }
+    std::vector<DAT> crowded;  // ties and duplicates everywhere
+    for (int i = 0; i < 4000; ++i) {
+        crowded.push_back({static_cast<std::uint16_t>(rng() % 40 * 3),
+                           static_cast<std::uint16_t>(rng() % 40 * 4)});
+    }
+    boardsToWalk.push_back(crowded);
+    const detail::Fill fill = detail::bestFill(true);
+    for (const std::vector<DAT>& holes : boardsToWalk) {
+        const std::vector<DAT> expected = plainWalk(holes);
+        for (unsigned threads : {2u, 3u, 8u}) {
+            for (std::size_t from : {std::size_t{0}, std::size_t{700}}) {
+                std::vector<detail::Packed> walked;
+                for (const DAT& h : holes) {
+                    walked.push_back(detail::pack(h));
+                }
+                int lx = 0, ly = 0;
+                for (std::size_t p = 0; p < from; ++p) {
+                    fill(walked.data(), p, walked.size(), lx, ly);
+                    lx = walked[p] & 0xFFFF;
+                    ly = static_cast<int>(walked[p] >> 16);
+                }
+                detail::NearestIndex index(walked.data() + from, walked.data() + walked.size());
+                const std::size_t to = from + 3000;
+                const std::size_t end = detail::fillByStretches(
+                    walked.data(), from, to, walked.size(), lx, ly, index, threads);
+                EXPECT_GT(end, from + 1000);
+                EXPECT_LE(end, to);
+                for (std::size_t p = end; p < walked.size(); ++p) {
+                    fill(walked.data(), p, walked.size(), lx, ly);
+                    lx = walked[p] & 0xFFFF;
+                    ly = static_cast<int>(walked[p] >> 16);
+                }
+                for (std::size_t i = 0; i < holes.size(); ++i) {
+                    ASSERT_EQ(detail::unpack(walked[i]), expected[i])
+                        << "place " << i << " threads=" << threads << " from=" << from;
+                }
+            }
+        }
+    }
+    // Too short a rest to share out: nothing is filled.
+    std::vector<detail::Packed> few(100, detail::pack({5, 5}));
+    detail::NearestIndex index(few.data(), few.data() + few.size());
+    int lx = 0, ly = 0;
+    EXPECT_EQ(detail::fillByStretches(few.data(), 0, 50, few.size(), lx, ly, index, 4), 0u);
 }
 
 // A walk that starts in the middle of the list, after places already filled.
