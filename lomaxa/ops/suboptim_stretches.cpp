@@ -317,17 +317,36 @@ std::size_t fillByStretches(Packed* list, std::size_t from, std::size_t to, std:
     std::vector<Packed> walk;
     walk.reserve(static_cast<std::size_t>(s.stop - s.from));
     std::vector<std::int32_t> ties;
+    // Where coordinates tie, the next place is looked up for each of them
+    // while the stretches decide, so that the threads need not wait for the
+    // index once they have.
+    std::vector<std::int32_t> candidates;
+    std::vector<std::vector<std::int32_t>> nextTies;
+    std::vector<Dist> nextSmallest;
+    Dist smallest = index.nearestAll(lx, ly, ties);
     for (long q = s.from; q < s.stop; ++q) {
         if ((q - s.from) % (kRing / 4) == 0) {
             waitFor([&] { return s.leastApplied() >= q - kRing / 2; });
         }
-        const Dist smallest = index.nearestAll(lx, ly, ties);
         s.places[static_cast<std::size_t>(q % kRing)] = {
             pack({static_cast<std::uint16_t>(lx), static_cast<std::uint16_t>(ly)}),
             static_cast<std::int32_t>(smallest)};
         s.planned.value.store(q + 1, std::memory_order_release);
         std::int32_t point = ties.front();
-        if (ties.size() > 1) {
+        if (ties.size() == 1) {
+            index.take(point);
+            const DAT& h = index.point(point);
+            smallest = index.nearestAll(h.x, h.y, ties);
+        } else {
+            candidates = ties;
+            nextTies.resize(candidates.size());
+            nextSmallest.resize(candidates.size());
+            for (std::size_t c = 0; c < candidates.size(); ++c) {
+                index.take(candidates[c]);
+                const DAT& h = index.point(candidates[c]);
+                nextSmallest[c] = index.nearestAll(h.x, h.y, nextTies[c]);
+                index.give(candidates[c]);
+            }
             for (int j = 0; j < s.threads; ++j) {
                 const Crewman& c = s.crew[j];
                 waitFor([&] { return c.found.value.load(std::memory_order_acquire) > q; });
@@ -337,8 +356,17 @@ std::size_t fillByStretches(Packed* list, std::size_t from, std::size_t to, std:
                     break;
                 }
             }
+            const auto chosen = static_cast<std::size_t>(
+                std::find(candidates.begin(), candidates.end(), point) - candidates.begin());
+            index.take(point);
+            if (chosen < candidates.size()) {
+                std::swap(ties, nextTies[chosen]);
+                smallest = nextSmallest[chosen];
+            } else {
+                const DAT& h = index.point(point);
+                smallest = index.nearestAll(h.x, h.y, ties);
+            }
         }
-        index.take(point);
         const DAT& h = index.point(point);
         walk.push_back(pack(h));
         lx = h.x;
