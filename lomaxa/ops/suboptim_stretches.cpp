@@ -49,12 +49,6 @@ constexpr int kPatience = 2048;             // pauses before a waiting thread yi
 
 #if DRILL_SUBOPTIM_STRETCHES
 
-inline std::int32_t distance(Packed h, int lx, int ly) {
-    const int dx = static_cast<int>(h & 0xFFFFu) - lx;
-    const int dy = static_cast<int>(h >> 16) - ly;
-    return dx * dx + dy * dy;
-}
-
 template <class Ready>
 void waitFor(Ready ready) {
     for (int spin = 0; !ready(); ++spin) {
@@ -132,7 +126,7 @@ __attribute__((target("avx2,popcnt"))) int findRecords(const Packed* a, int b, i
     }
     std::int32_t least = _mm256_cvtsi256_si32(limit);
     for (; t < e; ++t) {
-        const std::int32_t d = distance(a[t], lx, ly);
+        const auto d = static_cast<std::int32_t>(dist2(a[t], lx, ly));
         if (d < least) {
             least = d;
             at[k] = t;

@@ -102,6 +102,26 @@ std::vector<DAT> asDat(const std::vector<boards::Point>& points) {
     return out;
 }
 
+std::vector<suboptim::detail::Packed> packedAll(const std::vector<DAT>& holes) {
+    std::vector<suboptim::detail::Packed> packed;
+    for (const DAT& h : holes) {
+        packed.push_back(suboptim::detail::pack(h));
+    }
+    return packed;
+}
+
+// Fills the places [from, to) of the packed list one at a time by the
+// exchanges; (lx, ly) is the hole before `from` and becomes the last one.
+void fillOneByOne(std::vector<suboptim::detail::Packed>& walked, std::size_t from,
+                  std::size_t to, int& lx, int& ly) {
+    const suboptim::detail::Fill fill = suboptim::detail::bestFill(true);
+    for (std::size_t p = from; p < to; ++p) {
+        fill(walked.data(), p, walked.size(), lx, ly);
+        lx = walked[p] & 0xFFFF;
+        ly = static_cast<int>(walked[p] >> 16);
+    }
+}
+
 TEST(Suboptimization, IndexedWalkMatchesThePlainWalk) {
     using boards::Kind;
     std::mt19937 rng(11);
@@ -201,10 +221,7 @@ TEST(Suboptimization, PassesMatchThePlainWalk) {
 
     for (const std::vector<DAT>& holes : boardsToWalk) {
         const std::vector<DAT> expected = plainWalk(holes);
-        std::vector<detail::Packed> packed;
-        for (const DAT& h : holes) {
-            packed.push_back(detail::pack(h));
-        }
+        const std::vector<detail::Packed> packed = packedAll(holes);
         for (unsigned threads : {1u, 2u, 3u, 4u}) {
             for (int guesses : {0, 2, 12}) {
                 detail::PassOptions options;
@@ -250,32 +267,20 @@ TEST(Suboptimization, StretchesMatchThePlainWalk) {
                            static_cast<std::uint16_t>(rng() % 40 * 4)});
     }
     boardsToWalk.push_back(crowded);
-    const detail::Fill fill = detail::bestFill(true);
     for (const std::vector<DAT>& holes : boardsToWalk) {
         const std::vector<DAT> expected = plainWalk(holes);
         for (unsigned threads : {2u, 3u, 8u}) {
             for (std::size_t from : {std::size_t{0}, std::size_t{700}}) {
-                std::vector<detail::Packed> walked;
-                for (const DAT& h : holes) {
-                    walked.push_back(detail::pack(h));
-                }
+                std::vector<detail::Packed> walked = packedAll(holes);
                 int lx = 0, ly = 0;
-                for (std::size_t p = 0; p < from; ++p) {
-                    fill(walked.data(), p, walked.size(), lx, ly);
-                    lx = walked[p] & 0xFFFF;
-                    ly = static_cast<int>(walked[p] >> 16);
-                }
+                fillOneByOne(walked, 0, from, lx, ly);
                 detail::NearestIndex index(walked.data() + from, walked.data() + walked.size());
                 const std::size_t to = from + 3000;
                 const std::size_t end = detail::fillByStretches(
                     walked.data(), from, to, walked.size(), lx, ly, index, threads);
                 EXPECT_GT(end, from + 1000);
                 EXPECT_LE(end, to);
-                for (std::size_t p = end; p < walked.size(); ++p) {
-                    fill(walked.data(), p, walked.size(), lx, ly);
-                    lx = walked[p] & 0xFFFF;
-                    ly = static_cast<int>(walked[p] >> 16);
-                }
+                fillOneByOne(walked, end, walked.size(), lx, ly);
                 for (std::size_t i = 0; i < holes.size(); ++i) {
                     ASSERT_EQ(detail::unpack(walked[i]), expected[i])
                         << "place " << i << " threads=" << threads << " from=" << from;
@@ -298,21 +303,13 @@ TEST(Suboptimization, PassesTakeOverFromAnyPlace) {
     }
     const std::vector<DAT> holes = asDat(boards::points(boards::Kind::Grid, 3000, 9));
     const std::vector<DAT> expected = plainWalk(holes);
-    std::vector<detail::Packed> walked;
-    for (const DAT& h : holes) {
-        walked.push_back(detail::pack(h));
-    }
+    std::vector<detail::Packed> walked = packedAll(holes);
     // The first 700 places by the exchanges, the rest by passes.
     int lx = 0, ly = 0;
-    const detail::Fill fill = detail::bestFill(true);
-    for (std::size_t p = 0; p < 700; ++p) {
-        fill(walked.data(), p, walked.size(), lx, ly);
-        lx = walked[p] & 0xFFFF;
-        ly = static_cast<int>(walked[p] >> 16);
-    }
+    fillOneByOne(walked, 0, 700, lx, ly);
     detail::PassOptions options;
     options.smallestRest = 0;
-    detail::walkByPasses(walked, 700, lx, ly, fill, options);
+    detail::walkByPasses(walked, 700, lx, ly, detail::bestFill(true), options);
     for (std::size_t i = 0; i < holes.size(); ++i) {
         ASSERT_EQ(detail::unpack(walked[i]), expected[i]) << "place " << i;
     }
