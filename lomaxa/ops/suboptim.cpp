@@ -122,103 +122,22 @@ void fillVector4(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
 // Eight holes at a time. Near the place being filled the holes that take
 // the place in turn are dense (the earlier exchanges leave a run of holes
 // ever nearer to the walk there), so the first part of the list is gone
-// through without branches: the prefix minima of a group of eight tell
-// which of its holes are exchanged, and one permutation moves each of them
-// into the next one's slot. Further on such holes are rare and a group is
+// through without branches; further on such holes are rare and a group is
 // looked at one by one only when it has any.
-struct ShiftTables {
-    // For each mask of exchanged lanes: where each lane's new hole comes
-    // from (the previous exchanged lane; itself when not exchanged), which
-    // lane takes the occupant (0xFF), and the last exchanged lane.
-    std::uint8_t from[256][8];
-    std::uint8_t takesOccupant[256][8];
-    std::uint8_t last[256];
-};
+constexpr double kDenseShare = 0.4;  // the part of the rest gone through without branches
 
-constexpr ShiftTables makeShiftTables() {
-    ShiftTables t{};
-    for (int m = 0; m < 256; ++m) {
-        int previous = -1;
-        for (int j = 0; j < 8; ++j) {
-            t.from[m][j] = static_cast<std::uint8_t>(j);
-            t.takesOccupant[m][j] = 0;
-            if ((m >> j & 1) != 0) {
-                if (previous >= 0) {
-                    t.from[m][j] = static_cast<std::uint8_t>(previous);
-                } else {
-                    t.takesOccupant[m][j] = 0xFF;
-                }
-                previous = j;
-            }
-        }
-        t.last[m] = static_cast<std::uint8_t>(previous < 0 ? 0 : previous);
-    }
-    return t;
-}
-
-constexpr ShiftTables kShift = makeShiftTables();
-
-// The part of the rest of the list gone through without branches.
-constexpr double kDenseShare = 0.4;
-
-__attribute__((target("avx2,bmi"))) void fillVector8(Packed* a, std::size_t p, std::size_t n,
+__attribute__((target("avx2,bmi,popcnt"))) void fillVector8(Packed* a, std::size_t p, std::size_t n,
                                                      int lx, int ly) {
     Packed occupant = a[p];
-    Dist d = dist2(occupant, lx, ly);
-    const __m256i base = _mm256_set1_epi32(
-        static_cast<int>(pack({static_cast<std::uint16_t>(lx), static_cast<std::uint16_t>(ly)})));
-
+    auto d = static_cast<std::int32_t>(dist2(occupant, lx, ly));
+    const __m256i base = detail::packedBase(lx, ly);
     std::size_t t = p + 1;
     const std::size_t dense =
         std::min(n, t + static_cast<std::size_t>(static_cast<double>(n - t) * kDenseShare));
-    __m256i limit = _mm256_set1_epi32(static_cast<int>(d));
-    __m256i held = _mm256_set1_epi32(static_cast<int>(occupant));
-    for (; t + 8 <= dense; t += 8) {
-        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + t));
-        const __m256i diff = _mm256_sub_epi16(h, base);
-        const __m256i sq = _mm256_madd_epi16(diff, diff);
-        __m256i least;
-        const unsigned mask = detail::recordLanes(sq, limit, least);
-        const __m256i newLimit = _mm256_min_epi32(limit, least);
-        const __m256i any = _mm256_cmpgt_epi32(limit, newLimit);
-        limit = newLimit;
-        const __m256i from = _mm256_cvtepu8_epi32(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kShift.from[mask])));
-        const __m256i takes = _mm256_cvtepi8_epi32(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kShift.takesOccupant[mask])));
-        const __m256i shifted =
-            _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(h, from), held, takes);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + t), shifted);
-        const __m256i leaving =
-            _mm256_permutevar8x32_epi32(h, _mm256_set1_epi32(kShift.last[mask]));
-        held = _mm256_blendv_epi8(held, leaving, any);
-    }
-    occupant = static_cast<Packed>(_mm256_cvtsi256_si32(held));
-    d = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(limit));
-
-    alignas(32) std::int32_t sqs[8];
-    for (; t + 8 <= n; t += 8) {
-        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + t));
-        const __m256i diff = _mm256_sub_epi16(h, base);
-        const __m256i sq = _mm256_madd_epi16(diff, diff);
-        unsigned mask = static_cast<unsigned>(
-            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, sq))));
-        if (mask != 0) {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(sqs), sq);
-            do {
-                const unsigned i = static_cast<unsigned>(__builtin_ctz(mask));
-                const Packed taken = a[t + i];
-                a[t + i] = occupant;
-                occupant = taken;
-                d = sqs[i];
-                limit = _mm256_set1_epi32(sqs[i]);
-                mask = static_cast<unsigned>(
-                           _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, sq)))) &
-                       (~1u << i);
-            } while (mask != 0);
-        }
-    }
-    compareEach(a, t, n, lx, ly, occupant, d);
+    unsigned exchanged = 0;
+    t = detail::carryDense(a, t, dense, base, occupant, d, exchanged);
+    t = detail::carrySparse(a, t, n, base, occupant, d, exchanged);
+    detail::carryEach(a, t, n, lx, ly, occupant, d);
     a[p] = occupant;
 }
 #endif
@@ -298,7 +217,8 @@ bool kernelAvailable(Kernel kernel) {
 #endif
         case Kernel::Vector8:
 #if DRILL_SUBOPTIM_AVX2
-            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                   __builtin_cpu_supports("popcnt");
 #else
             return false;
 #endif

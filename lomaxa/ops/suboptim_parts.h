@@ -235,6 +235,131 @@ __attribute__((target("avx2"), always_inline)) inline unsigned recordLanes(__m25
 }
 #endif
 
+// The exchanges of one place over a[t, end), carrying `occupant` at squared
+// distance d from the previous hole: each hole strictly nearer than the one
+// carried takes its slot's hole on, and leaves the one carried there.
+inline void carryEach(Packed* a, std::size_t t, std::size_t end, int lx, int ly,
+                      Packed& occupant, std::int32_t& d) {
+    for (; t < end; ++t) {
+        const Packed h = a[t];
+        const auto dh = static_cast<std::int32_t>(dist2(h, lx, ly));
+        if (dh < d) {
+            a[t] = occupant;
+            occupant = h;
+            d = dh;
+        }
+    }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// (lx, ly) in every lane, packed as the holes are.
+__attribute__((target("avx2"), always_inline)) inline __m256i packedBase(int lx, int ly) {
+    return _mm256_set1_epi32(
+        static_cast<int>(static_cast<std::uint32_t>(ly) << 16 | static_cast<std::uint32_t>(lx)));
+}
+
+// For each mask of exchanged lanes of a group of eight: where each lane's
+// new hole comes from (the previous exchanged lane; itself when not
+// exchanged), which lane takes the hole carried in (0xFF), and the last
+// exchanged lane.
+struct ShiftTables {
+    std::uint8_t from[256][8];
+    std::uint8_t takesOccupant[256][8];
+    std::uint8_t last[256];
+};
+
+constexpr ShiftTables makeShiftTables() {
+    ShiftTables t{};
+    for (int m = 0; m < 256; ++m) {
+        int previous = -1;
+        for (int j = 0; j < 8; ++j) {
+            t.from[m][j] = static_cast<std::uint8_t>(j);
+            t.takesOccupant[m][j] = 0;
+            if ((m >> j & 1) != 0) {
+                if (previous >= 0) {
+                    t.from[m][j] = static_cast<std::uint8_t>(previous);
+                } else {
+                    t.takesOccupant[m][j] = 0xFF;
+                }
+                previous = j;
+            }
+        }
+        t.last[m] = static_cast<std::uint8_t>(previous < 0 ? 0 : previous);
+    }
+    return t;
+}
+
+inline constexpr ShiftTables kShift = makeShiftTables();
+
+// The exchanges over whole groups of eight of a[t, end) without branches:
+// the prefix minima of a group tell which of its holes are exchanged, and
+// one permutation moves each of them into the next one's slot. For runs
+// where such holes are dense. Returns where the groups end; `exchanged`
+// counts the holes exchanged.
+__attribute__((target("avx2,bmi,popcnt"), always_inline)) inline std::size_t carryDense(
+    Packed* a, std::size_t t, std::size_t end, __m256i base, Packed& occupant, std::int32_t& d,
+    unsigned& exchanged) {
+    __m256i limit = _mm256_set1_epi32(d);
+    __m256i held = _mm256_set1_epi32(static_cast<int>(occupant));
+    for (; t + 8 <= end; t += 8) {
+        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + t));
+        const __m256i diff = _mm256_sub_epi16(h, base);
+        const __m256i sq = _mm256_madd_epi16(diff, diff);
+        __m256i least;
+        const unsigned mask = recordLanes(sq, limit, least);
+        exchanged += static_cast<unsigned>(__builtin_popcount(mask));
+        const __m256i newLimit = _mm256_min_epi32(limit, least);
+        const __m256i any = _mm256_cmpgt_epi32(limit, newLimit);
+        limit = newLimit;
+        const __m256i from = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kShift.from[mask])));
+        const __m256i takes = _mm256_cvtepi8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kShift.takesOccupant[mask])));
+        const __m256i shifted =
+            _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(h, from), held, takes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + t), shifted);
+        const __m256i leaving =
+            _mm256_permutevar8x32_epi32(h, _mm256_set1_epi32(kShift.last[mask]));
+        held = _mm256_blendv_epi8(held, leaving, any);
+    }
+    occupant = static_cast<Packed>(_mm256_cvtsi256_si32(held));
+    d = _mm256_cvtsi256_si32(limit);
+    return t;
+}
+
+// The same for runs where exchanged holes are rare: a group is gone
+// through one by one only when it has a hole nearer than the one carried.
+__attribute__((target("avx2,bmi"), always_inline)) inline std::size_t carrySparse(
+    Packed* a, std::size_t t, std::size_t end, __m256i base, Packed& occupant, std::int32_t& d,
+    unsigned& exchanged) {
+    __m256i limit = _mm256_set1_epi32(d);
+    alignas(32) std::int32_t sqs[8];
+    for (; t + 8 <= end; t += 8) {
+        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + t));
+        const __m256i diff = _mm256_sub_epi16(h, base);
+        const __m256i sq = _mm256_madd_epi16(diff, diff);
+        unsigned mask = static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, sq))));
+        if (mask != 0) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sqs), sq);
+            do {
+                const unsigned i = static_cast<unsigned>(__builtin_ctz(mask));
+                const Packed taken = a[t + i];
+                a[t + i] = occupant;
+                occupant = taken;
+                d = sqs[i];
+                ++exchanged;
+                limit = _mm256_set1_epi32(sqs[i]);
+                mask = static_cast<unsigned>(
+                           _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, sq)))) &
+                       (~1u << i);
+            } while (mask != 0);
+        }
+    }
+    return t;
+}
+#endif
+
 // One place filled by the exchanges: the hole standing at a[p] is compared
 // with a[p + 1], ..., a[n - 1] in turn against the previous hole (lx, ly),
 // and exchanged with each that is strictly nearer; a[p] ends with the last

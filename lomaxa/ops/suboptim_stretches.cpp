@@ -6,23 +6,24 @@
 // thread, and each thread keeps its own stretch for many places, so that
 // the holes stay in its cache. For one place, the exchanges within one
 // stretch depend on what comes in from the stretches before it only through
-// the nearest hole of those: the holes of a stretch strictly nearer than
-// everything before them (its records) are found without knowing it, and
-// the ones the exchanges reach are the records strictly nearer than the
-// hole that comes in. Each of them takes the place of the next one, the
-// first takes the hole that comes in, and the last, the nearest of the
-// stretch, goes on. So every thread finds its records, tells the others
-// its nearest hole, and moves its own records once it knows the nearest
-// hole of the stretches before it.
+// the nearest hole of those: the exchanges reach the holes of the stretch
+// strictly nearer than that hole and than every hole before them, each
+// takes the place of the next one, the first takes the hole that comes in,
+// and the last, the nearest of the stretch, goes on. So every thread finds
+// the nearest hole of its stretch, tells the others, and makes its
+// exchanges once it knows the nearest hole of the stretches before it: they
+// end at the first place of its own nearest hole.
 //
 // The hole a place gets is the first hole at the smallest distance: the
-// nearest of the first stretch that has a hole at that distance. The index
-// of waiting holes gives that distance; where one coordinate alone lies at
-// it the place's result is known at once, and the threads go on to the next
-// place without waiting for the others.
+// nearest of the first stretch that has a hole at that distance. Every
+// thread reads it from what the others tell and goes on to the next place
+// from there, so the threads need nobody to give them the walk. The holes
+// exchanged lie thickest near the place being filled, so the stretches are
+// cut afresh every so often by the time the threads took for theirs.
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -42,7 +43,7 @@ namespace lomaxa::suboptim::detail {
 
 namespace {
 
-constexpr unsigned kMostThreads = 8;
+constexpr unsigned kMostThreads = 16;
 constexpr std::size_t kStretchHoles = 256;  // fewer holes a thread are not worth it
 constexpr long kRing = 1024;                // places the threads may be apart, twice over
 constexpr int kPatience = 2048;             // pauses before a waiting thread yields its core
@@ -60,93 +61,74 @@ void waitFor(Ready ready) {
     }
 }
 
-// For each mask of eight lanes, the lanes that are set, first to last.
-struct Gather {
-    std::uint8_t lanes[256][8];
+// The nearest hole of a[b, e) to (lx, ly): its squared distance (INT32_MAX for an empty stretch) and
+// the first place that has it. Each lane keeps the first place of its own
+// smallest distance; the first of the lanes that have the smallest wins.
+struct InStretch {
+    std::int32_t dist = INT32_MAX;
+    long at = -1;
 };
 
-constexpr Gather makeGather() {
-    Gather g{};
-    for (int m = 0; m < 256; ++m) {
-        int k = 0;
-        for (int i = 0; i < 8; ++i) {
-            if ((m >> i & 1) != 0) {
-                g.lanes[m][k++] = static_cast<std::uint8_t>(i);
-            }
-        }
-    }
-    return g;
-}
-
-constexpr Gather kGather = makeGather();
-
-// The records of a[b, e) seen from (lx, ly): the holes strictly nearer than
-// every hole before them in the stretch, first to last, with their places,
-// distances and coordinates. Returns how many. Eight holes at a time: the
-// prefix minima of a group tell its records, which are gathered to the
-// front of the group and stored at once. Where a run of groups has none,
-// a group is looked at only when it has a hole nearer than all before it.
-__attribute__((target("avx2,popcnt"))) int findRecords(const Packed* a, int b, int e, int lx,
-                                                       int ly, int* at, std::int32_t* dist,
-                                                       Packed* hole) {
-    const __m256i base = _mm256_set1_epi32(
-        static_cast<int>(static_cast<std::uint32_t>(ly) << 16 | static_cast<std::uint32_t>(lx)));
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i limit = _mm256_set1_epi32(INT32_MAX);
-    int k = 0;
-    int quiet = 0;  // groups in a row without records
-    int t = b;
-    while (t + 8 <= e) {
+__attribute__((target("avx2"))) InStretch nearestIn(const Packed* a, long b, long e, int lx,
+                                                    int ly) {
+    const __m256i base = packedBase(lx, ly);
+    __m256i best = _mm256_set1_epi32(INT32_MAX);
+    __m256i bestAt = _mm256_setzero_si256();
+    __m256i at = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i eight = _mm256_set1_epi32(8);
+    long t = b;
+    for (; t + 8 <= e; t += 8) {
         const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + t));
         const __m256i diff = _mm256_sub_epi16(h, base);
         const __m256i sq = _mm256_madd_epi16(diff, diff);
-        if (quiet >= 8) {
-            const __m256i nearer = _mm256_cmpgt_epi32(limit, sq);
-            if (_mm256_testz_si256(nearer, nearer) != 0) {
-                t += 8;
-                continue;
-            }
-            quiet = 0;
-        }
-        __m256i least;
-        const unsigned mask = recordLanes(sq, limit, least);
-        limit = _mm256_min_epi32(limit, least);
-        const __m256i pick = _mm256_cvtepu8_epi32(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kGather.lanes[mask])));
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(at + k),
-            _mm256_add_epi32(_mm256_permutevar8x32_epi32(lane, pick), _mm256_set1_epi32(t)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dist + k),
-                            _mm256_permutevar8x32_epi32(sq, pick));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(hole + k),
-                            _mm256_permutevar8x32_epi32(h, pick));
-        k += __builtin_popcount(mask);
-        quiet = mask != 0 ? 0 : quiet + 1;
-        t += 8;
+        const __m256i nearer = _mm256_cmpgt_epi32(best, sq);
+        best = _mm256_min_epi32(best, sq);
+        bestAt = _mm256_blendv_epi8(bestAt, at, nearer);
+        at = _mm256_add_epi32(at, eight);
     }
-    std::int32_t least = _mm256_cvtsi256_si32(limit);
+    alignas(32) std::int32_t dists[8];
+    alignas(32) std::int32_t offsets[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(dists), best);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), bestAt);
+    InStretch r;
+    for (int l = 0; l < 8; ++l) {
+        if (dists[l] < r.dist || (dists[l] == r.dist && b + offsets[l] < r.at)) {
+            r.dist = dists[l];
+            r.at = b + offsets[l];
+        }
+    }
     for (; t < e; ++t) {
         const auto d = static_cast<std::int32_t>(dist2(a[t], lx, ly));
-        if (d < least) {
-            least = d;
-            at[k] = t;
-            dist[k] = d;
-            hole[k] = a[t];
-            ++k;
+        if (d < r.dist) {
+            r.dist = d;
+            r.at = t;
         }
     }
-    return k;
+    return r;
 }
 
-// What a thread tells the others about its stretch for one place.
-struct Nearest {
+// The exchanges of one place over a[t, end) of a stretch, carrying
+// `occupant` at squared distance d: without branches where exchanged holes
+// are dense, else a group at a time. Returns how many holes were exchanged.
+__attribute__((target("avx2,bmi,popcnt"))) unsigned carry(Packed* a, long t, long end, int lx,
+                                                          int ly, Packed occupant, std::int32_t d,
+                                                          bool dense) {
+    const __m256i base = packedBase(lx, ly);
+    auto u = static_cast<std::size_t>(t);
+    const auto v = static_cast<std::size_t>(end);
+    unsigned exchanged = 0;
+    u = dense ? carryDense(a, u, v, base, occupant, d, exchanged)
+              : carrySparse(a, u, v, base, occupant, d, exchanged);
+    carryEach(a, u, v, lx, ly, occupant, d);
+    return exchanged;
+}
+
+// What a thread tells the others about its stretch for one place: the
+// nearest hole, valid once `place` says which place it is for.
+struct alignas(16) Told {
+    std::atomic<long> place{-1};
     std::int32_t dist = INT32_MAX;  // INT32_MAX: the stretch is empty
     Packed hole = 0;
-};
-
-struct PlaceInfo {
-    Packed previous = 0;        // the hole before the place
-    std::int32_t smallest = 0;  // the smallest distance from it of any waiting hole
 };
 
 struct alignas(64) Progress {
@@ -154,9 +136,19 @@ struct alignas(64) Progress {
 };
 
 struct alignas(64) Crewman {
-    Progress found;    // places for which `nearest` is told
     Progress applied;  // places whose exchanges are made in the stretch
-    std::array<Nearest, kRing> nearest{};
+    // The time the thread spent on its stretch in an epoch (nanoseconds),
+    // by the epoch's parity, so that the others can read the last epoch's
+    // while it counts the next.
+    std::array<std::atomic<long>, 2> spent{};
+    std::array<Told, kRing> told{};
+
+    // The nearest hole of the stretch for place q, once told.
+    const Told& await(long q) const {
+        const Told& t = told[static_cast<std::size_t>(q % kRing)];
+        waitFor([&] { return t.place.load(std::memory_order_acquire) == q; });
+        return t;
+    }
 };
 
 struct Shared {
@@ -165,8 +157,8 @@ struct Shared {
     long from = 0;
     long stop = 0;
     int threads = 0;
-    std::array<PlaceInfo, kRing> places{};
-    Progress planned;        // places whose PlaceInfo is given
+    Packed start = 0;        // the hole before the first place
+    Packed* walk = nullptr;  // the holes the places get, from the first place on
     std::atomic<int> go{0};  // 1: run, 2: give up before starting
     std::unique_ptr<Crewman[]> crew;
 
@@ -177,10 +169,74 @@ struct Shared {
         }
         return least;
     }
-    // Stretches are cut afresh at the start of every epoch, before the
-    // first stretch has shrunk to nothing.
-    long nextEpoch(long e) const { return e + std::max<long>(64, (n - e) / (2L * threads)); }
 };
+
+// The first stretch keeps at least this many holes after a cut.
+constexpr long kFirstStretch = 96;
+
+// Where the stretches of the rest [q, n) begin (cut[0] = q, cut[threads]
+// = n). The first epoch cuts the rest evenly; later ones from the time
+// each thread spent per hole of its stretch in the epoch before, so that
+// the threads take about equally long for a place: the holes near the
+// place being filled are exchanged far more often than those further on.
+// Every thread computes the same cuts from the same figures.
+void cutStretches(const Shared& s, long q, long lastEpoch, int parity, std::vector<long>& cut) {
+    const int T = s.threads;
+    const long rest = s.n - q;
+    if (q == s.from) {
+        for (int j = 0; j <= T; ++j) {
+            cut[static_cast<std::size_t>(j)] = q + rest * j / T;
+        }
+        return;
+    }
+    // Cost per hole of each old stretch over its part of the rest; the
+    // first stretch shrank through the epoch, so its mean length counts.
+    std::vector<double> perHole(static_cast<std::size_t>(T));
+    double total = 0;
+    for (int j = 0; j < T; ++j) {
+        const auto jj = static_cast<std::size_t>(j);
+        double length = static_cast<double>(cut[jj + 1] - cut[jj]);
+        if (j == 0) {
+            length -= static_cast<double>(q - lastEpoch) / 2;
+        }
+        const double spent = static_cast<double>(
+            s.crew[j].spent[static_cast<std::size_t>(parity)].load(std::memory_order_relaxed));
+        perHole[jj] = (spent + 1.0) / std::max(length, 1.0);
+        const long b = std::max(cut[jj], q);
+        total += perHole[jj] * static_cast<double>(std::max(cut[jj + 1] - b, 0L));
+    }
+    std::vector<long> next(static_cast<std::size_t>(T + 1));
+    next[0] = q;
+    next[static_cast<std::size_t>(T)] = s.n;
+    int j = 0;
+    double before = 0;  // the cost of the old stretches before j, from q
+    for (int i = 1; i < T; ++i) {
+        const double want = total * i / T;
+        for (;;) {
+            const auto jj = static_cast<std::size_t>(j);
+            const long b = std::max(cut[jj], q);
+            const double here = perHole[jj] * static_cast<double>(std::max(cut[jj + 1] - b, 0L));
+            if (before + here >= want || j + 1 == T) {
+                const double holes = (want - before) / perHole[jj];
+                next[static_cast<std::size_t>(i)] =
+                    std::clamp(b + static_cast<long>(holes), b, cut[jj + 1]);
+                break;
+            }
+            before += here;
+            ++j;
+        }
+    }
+    next[1] = std::max(next[1], std::min(q + kFirstStretch, s.n));
+    for (int i = 2; i < T; ++i) {
+        next[static_cast<std::size_t>(i)] =
+            std::max(next[static_cast<std::size_t>(i)], next[static_cast<std::size_t>(i - 1)]);
+    }
+    cut = next;
+}
+
+// Exchanged holes more than one in this many groups of eight make the next
+// place go through the stretch without branches.
+constexpr unsigned kDenseGroups = 4;
 
 void crewman(Shared& s, int j) {
     waitFor([&] { return s.go.load(std::memory_order_acquire) != 0; });
@@ -188,21 +244,29 @@ void crewman(Shared& s, int j) {
         return;
     }
     Crewman& me = s.crew[j];
-    const auto size = static_cast<std::size_t>(s.n - s.from) + 8;
-    std::vector<int> at(size);
-    std::vector<std::int32_t> dist(size);
-    std::vector<Packed> hole(size);
-    long epoch = s.from;
+    const auto jj = static_cast<std::size_t>(j);
+    std::vector<long> cut(static_cast<std::size_t>(s.threads + 1));
+    long epoch = s.from;      // the first place of the next epoch
+    long lastEpoch = s.from;  // the first place of this one
+    int parity = 0;
     long b = 0, e = 0;
+    bool dense = j == 0;
+    Packed previous = s.start;
+    using Clock = std::chrono::steady_clock;
     for (long q = s.from; q < s.stop; ++q) {
         if (q == epoch) {
             if (q > s.from) {
                 waitFor([&] { return s.leastApplied() >= q; });
             }
-            const long rest = s.n - q;
-            b = q + rest * j / s.threads;
-            e = j + 1 == s.threads ? s.n : q + rest * (j + 1) / s.threads;
-            epoch = s.nextEpoch(q);
+            cutStretches(s, q, lastEpoch, parity, cut);
+            b = cut[jj];
+            e = cut[jj + 1];
+            // The epoch ends before the first stretch runs out.
+            lastEpoch = q;
+            epoch = q + std::max<long>(
+                            32, std::min((s.n - q) / (2L * s.threads), (cut[1] - q) / 2));
+            parity ^= 1;
+            me.spent[static_cast<std::size_t>(parity)].store(0, std::memory_order_relaxed);
         }
         if (j == 0) {
             b = q;  // the first stretch starts with the place itself
@@ -210,47 +274,62 @@ void crewman(Shared& s, int j) {
         if ((q - s.from) % (kRing / 4) == 0) {
             waitFor([&] { return s.leastApplied() >= q - kRing / 2; });
         }
-        waitFor([&] { return s.planned.value.load(std::memory_order_acquire) > q; });
-        const PlaceInfo info = s.places[static_cast<std::size_t>(q % kRing)];
-        const int lx = static_cast<int>(info.previous & 0xFFFFu);
-        const int ly = static_cast<int>(info.previous >> 16);
-        const int k = findRecords(s.list, static_cast<int>(b), static_cast<int>(e), lx, ly,
-                                  at.data(), dist.data(), hole.data());
-        me.nearest[static_cast<std::size_t>(q % kRing)] =
-            k > 0 ? Nearest{dist[static_cast<std::size_t>(k - 1)],
-                            hole[static_cast<std::size_t>(k - 1)]}
-                  : Nearest{};
-        me.found.value.store(q + 1, std::memory_order_release);
+        const int lx = static_cast<int>(previous & 0xFFFFu);
+        const int ly = static_cast<int>(previous >> 16);
+        const Clock::time_point started = Clock::now();
+        const InStretch near = nearestIn(s.list, b, e, lx, ly);
+        Told& mine = me.told[static_cast<std::size_t>(q % kRing)];
+        mine.dist = near.dist;
+        mine.hole = near.at >= 0 ? s.list[near.at] : 0;
+        mine.place.store(q, std::memory_order_release);
+        Clock::duration took = Clock::now() - started;
+        // The nearest hole before this stretch, the first of the nearest
+        // (in the first stretch the place's own hole, whose place is filled
+        // at the end).
+        Packed comes = 0;
+        std::int32_t comesDist = INT32_MAX;
+        long first = b;
         if (j == 0) {
-            // The place's own hole is the first record; its place is filled
-            // by the caller, so only the others move.
-            for (int i = 1; i < k; ++i) {
-                s.list[at[static_cast<std::size_t>(i)]] = hole[static_cast<std::size_t>(i - 1)];
-            }
-        } else if (k > 0) {
-            // The nearest hole before this stretch, the first of the nearest.
-            std::int32_t comesDist = INT32_MAX;
-            Packed comes = 0;
-            for (int i = 0; i < j && comesDist > info.smallest; ++i) {
-                const Crewman& other = s.crew[i];
-                waitFor([&] { return other.found.value.load(std::memory_order_acquire) > q; });
-                const Nearest& nr = other.nearest[static_cast<std::size_t>(q % kRing)];
-                if (nr.dist < comesDist) {
-                    comesDist = nr.dist;
-                    comes = nr.hole;
-                }
-            }
-            int first = 0;
-            while (first < k && dist[static_cast<std::size_t>(first)] >= comesDist) {
-                ++first;
-            }
-            if (first < k) {
-                s.list[at[static_cast<std::size_t>(first)]] = comes;
-                for (int i = first + 1; i < k; ++i) {
-                    s.list[at[static_cast<std::size_t>(i)]] = hole[static_cast<std::size_t>(i - 1)];
+            comes = s.list[b];
+            comesDist = static_cast<std::int32_t>(dist2(comes, lx, ly));
+            first = b + 1;
+        } else {
+            for (int i = 0; i < j; ++i) {
+                const Told& other = s.crew[i].await(q);
+                if (other.dist < comesDist) {
+                    comesDist = other.dist;
+                    comes = other.hole;
                 }
             }
         }
+        // The holes the exchanges reach end with the nearest one, which goes
+        // on; the first of them takes the hole that comes in.
+        if (near.dist < comesDist) {
+            const Clock::time_point carrying = Clock::now();
+            const unsigned exchanged =
+                carry(s.list, first, near.at + 1, lx, ly, comes, comesDist, dense);
+            took += Clock::now() - carrying;
+            dense = exchanged * kDenseGroups * 8 > static_cast<unsigned long>(near.at + 1 - first);
+        }
+        me.spent[static_cast<std::size_t>(parity)].fetch_add(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(took).count(),
+            std::memory_order_relaxed);
+        // The place gets the first hole at the smallest distance: the
+        // nearest of the first stretch that has one at that distance.
+        Packed result = j == 0 ? s.list[b] : comes;
+        std::int32_t resultDist = j == 0 ? static_cast<std::int32_t>(dist2(result, lx, ly))
+                                         : comesDist;
+        for (int i = j; i < s.threads; ++i) {
+            const Told& other = i == j ? mine : s.crew[i].await(q);
+            if (other.dist < resultDist) {
+                resultDist = other.dist;
+                result = other.hole;
+            }
+        }
+        if (j == 0) {
+            s.walk[q - s.from] = result;
+        }
+        previous = result;
         me.applied.value.store(q + 1, std::memory_order_release);
     }
 }
@@ -261,10 +340,11 @@ void crewman(Shared& s, int j) {
 
 unsigned stretchThreads() {
 #if DRILL_SUBOPTIM_STRETCHES
-    if (!__builtin_cpu_supports("avx2")) {
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("bmi") ||
+        !__builtin_cpu_supports("popcnt")) {
         return 0;
     }
-    // One core is left to the calling thread, which reads the index.
+    // One core is left to the rest of the machine.
     const unsigned have = std::thread::hardware_concurrency();
     return have >= 3 ? std::min(have - 1, kMostThreads) : 0;
 #else
@@ -283,16 +363,21 @@ std::size_t fillByStretches(Packed* list, std::size_t from, std::size_t to, std:
     s.n = static_cast<long>(n);
     s.from = static_cast<long>(from);
     s.stop = static_cast<long>(std::min(to, n - kStretchHoles * threads));
+    if (s.stop <= s.from) {
+        return from;
+    }
     s.threads = static_cast<int>(threads);
     s.crew = std::make_unique<Crewman[]>(threads);
     for (int j = 0; j < s.threads; ++j) {
-        s.crew[j].found.value.store(s.from, std::memory_order_relaxed);
         s.crew[j].applied.value.store(s.from, std::memory_order_relaxed);
     }
-    s.planned.value.store(s.from, std::memory_order_relaxed);
+    std::vector<Packed> walk(static_cast<std::size_t>(s.stop - s.from));
+    s.walk = walk.data();
+    s.start = pack({static_cast<std::uint16_t>(lx), static_cast<std::uint16_t>(ly)});
+    // The calling thread keeps the first stretch.
     std::vector<std::thread> crew;
     try {
-        for (int j = 0; j < s.threads; ++j) {
+        for (int j = 1; j < s.threads; ++j) {
             crew.emplace_back(crewman, std::ref(s), j);
         }
     } catch (const std::system_error&) {
@@ -303,73 +388,16 @@ std::size_t fillByStretches(Packed* list, std::size_t from, std::size_t to, std:
         return from;  // no threads to be had: the caller fills the places
     }
     s.go.store(1, std::memory_order_release);
-
-    // The calling thread gives each place its previous hole and smallest
-    // distance and learns its result: from the index where one coordinate
-    // alone lies nearest, else from the first stretch that has a hole at
-    // that distance.
-    std::vector<Packed> walk;
-    walk.reserve(static_cast<std::size_t>(s.stop - s.from));
-    std::vector<std::int32_t> ties;
-    // Where coordinates tie, the next place is looked up for each of them
-    // while the stretches decide, so that the threads need not wait for the
-    // index once they have.
-    std::vector<std::int32_t> candidates;
-    std::vector<std::vector<std::int32_t>> nextTies;
-    std::vector<Dist> nextSmallest;
-    Dist smallest = index.nearestAll(lx, ly, ties);
-    for (long q = s.from; q < s.stop; ++q) {
-        if ((q - s.from) % (kRing / 4) == 0) {
-            waitFor([&] { return s.leastApplied() >= q - kRing / 2; });
-        }
-        s.places[static_cast<std::size_t>(q % kRing)] = {
-            pack({static_cast<std::uint16_t>(lx), static_cast<std::uint16_t>(ly)}),
-            static_cast<std::int32_t>(smallest)};
-        s.planned.value.store(q + 1, std::memory_order_release);
-        std::int32_t point = ties.front();
-        if (ties.size() == 1) {
-            index.take(point);
-            const DAT& h = index.point(point);
-            smallest = index.nearestAll(h.x, h.y, ties);
-        } else {
-            candidates = ties;
-            nextTies.resize(candidates.size());
-            nextSmallest.resize(candidates.size());
-            for (std::size_t c = 0; c < candidates.size(); ++c) {
-                index.take(candidates[c]);
-                const DAT& h = index.point(candidates[c]);
-                nextSmallest[c] = index.nearestAll(h.x, h.y, nextTies[c]);
-                index.give(candidates[c]);
-            }
-            for (int j = 0; j < s.threads; ++j) {
-                const Crewman& c = s.crew[j];
-                waitFor([&] { return c.found.value.load(std::memory_order_acquire) > q; });
-                const Nearest& nr = c.nearest[static_cast<std::size_t>(q % kRing)];
-                if (nr.dist == smallest) {
-                    point = index.find(nr.hole);
-                    break;
-                }
-            }
-            const auto chosen = static_cast<std::size_t>(
-                std::find(candidates.begin(), candidates.end(), point) - candidates.begin());
-            index.take(point);
-            if (chosen < candidates.size()) {
-                std::swap(ties, nextTies[chosen]);
-                smallest = nextSmallest[chosen];
-            } else {
-                const DAT& h = index.point(point);
-                smallest = index.nearestAll(h.x, h.y, ties);
-            }
-        }
-        const DAT& h = index.point(point);
-        walk.push_back(pack(h));
-        lx = h.x;
-        ly = h.y;
-    }
+    crewman(s, 0);
     for (std::thread& t : crew) {
         t.join();
     }
+    for (const Packed h : walk) {
+        index.take(index.find(h));
+    }
     std::copy(walk.begin(), walk.end(), list + from);
+    lx = static_cast<int>(walk.back() & 0xFFFFu);
+    ly = static_cast<int>(walk.back() >> 16);
     return static_cast<std::size_t>(s.stop);
 #else
     (void)list;
