@@ -38,6 +38,9 @@ using detail::unpack;
 // Sections (or their rest) up to this size are walked by the exchanges at
 // once: the search for equal distances would cost more than it saves.
 constexpr std::size_t kDirectWalk = 64;
+// Sections from this size on go to the passes after their first tie, which
+// take the walk up to there from the index walk.
+constexpr std::size_t kStretchPassWalk = 4096;
 // How often the walk is tried on the rest of a section of r holes before the
 // rest is left to the exchanges: a failed try costs about r log r, the
 // exchanges about r * r / 2 much cheaper steps, so small rests get one try
@@ -52,19 +55,29 @@ int walkAttempts(std::size_t r) {
 // coordinate comes first does not show in the output, since they are the same
 // coordinates. Returns the number of places filled; fewer than n - from when
 // the nearest coordinates of the next place tie, and there the list order
-// decides. a[from, n) is unchanged then.
-std::size_t walkWithoutTies(std::vector<Packed>& a, std::size_t from, int lx, int ly) {
-    NearestIndex index(a.data() + from, a.data() + a.size());
+// decides. a[from, n) is unchanged then, `walked` gets the holes of the
+// places up to the tie, and the index (of the holes of a[from, n)) has
+// every hole waiting again.
+std::size_t walkWithoutTies(std::vector<Packed>& a, std::size_t from, int lx, int ly,
+                            NearestIndex& index, std::vector<Packed>* walked = nullptr) {
     std::vector<Packed> out;
+    std::vector<std::int32_t> taken;
     out.reserve(a.size() - from);
     for (std::size_t p = from; p < a.size(); ++p) {
         const NearestIndex::Nearest n = index.nearest(lx, ly);
         if (n.tie) {
+            for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+                index.give(*it);
+            }
+            if (walked != nullptr) {
+                walked->swap(out);
+            }
             return p - from;
         }
         const DAT& h = index.point(n.point);
         out.push_back(pack(h));
         index.take(n.point);
+        taken.push_back(n.point);
         lx = h.x;
         ly = h.y;
     }
@@ -244,12 +257,24 @@ void walkSection(std::vector<DAT>& section) {
     const bool passes = detail::passesAvailable() && detail::fitsVectorRange(a);
     std::size_t p = 0;
     int lx = 0, ly = 0;
+    if (passes && n >= kStretchPassWalk) {
+        // The passes start from the first place again, knowing the walk up
+        // to the first tie.
+        NearestIndex index(a.data(), a.data() + n);
+        std::vector<Packed> walked;
+        if (walkWithoutTies(a, 0, 0, 0, index, &walked) < n) {
+            detail::walkByPasses(a, 0, 0, 0, detail::bestFill(true), {}, walked, &index);
+        }
+        unpackInto(a, section);
+        return;
+    }
     for (int attempt = 0; p < n; ++attempt) {
         if (n - p <= kDirectWalk || attempt >= walkAttempts(n - p)) {
             exchange(a, p, n, lx, ly);
             break;
         }
-        const std::size_t filled = walkWithoutTies(a, p, lx, ly);
+        NearestIndex index(a.data() + p, a.data() + n);
+        const std::size_t filled = walkWithoutTies(a, p, lx, ly, index);
         if (p + filled == n) {
             break;
         }

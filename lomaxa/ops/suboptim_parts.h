@@ -386,6 +386,9 @@ struct PassOptions {
     // fillByStretches); 0: as the machine allows, 1: the calling thread alone.
     unsigned stretchThreads = 0;
     std::size_t shortestStretchRun = 128;  // fewer places are left to the calling thread
+    // Threads for stretch passes (see fillByStretchPasses) where ties are
+    // rare; 0: as the machine allows, 1: none.
+    unsigned stretchPassThreads = 0;
 };
 
 // The threads that fillByStretches takes on this machine: all cores but
@@ -404,6 +407,19 @@ unsigned stretchThreads();
 std::size_t fillByStretches(Packed* list, std::size_t from, std::size_t to, std::size_t n, int& lx,
                             int& ly, NearestIndex& index, unsigned threads);
 
+// Fills the places of list[from, n) by stretch passes with `threads`
+// threads, each keeping a stretch of the rest of the list, while ties are
+// rare: it stops before a place where coordinates tie too soon after
+// another, or where the rest gets too short to share out. (lx, ly) is the
+// hole before `from` and becomes the last one filled, and the index (of
+// the holes of list[from, n)) loses the holes placed. Returns the first
+// place not filled: `from` when it cannot run. Needs AVX2 and every hole
+// within the 16-bit lanes.
+// walked holds the holes of the first places where they are known already.
+std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, int& lx, int& ly,
+                                NearestIndex& index, unsigned threads,
+                                const std::vector<Packed>& walked = {});
+
 // Whether the processor can run the passes (AVX2).
 bool passesAvailable();
 
@@ -411,9 +427,13 @@ bool passesAvailable();
 // described, by passes that each fill many places; runs of places that tie
 // too often for the passes are filled one place at a time, by
 // fillByStretches where the machine has the cores and the run is long
-// enough, else by `fill`. Needs passesAvailable() and every hole within the
-// 16-bit lanes.
+// enough, else by `fill`; where ties are rare, by fillByStretchPasses.
+// `walked` may hold the holes of the first places, where a walk of the
+// index has found them already, and `index` an index of the holes of
+// a[from, n), all waiting, to use instead of one of its own. Needs
+// passesAvailable() and every hole within the 16-bit lanes.
 void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill fill,
-                  const PassOptions& options = {});
+                  const PassOptions& options = {}, const std::vector<Packed>& walked = {},
+                  NearestIndex* index = nullptr);
 
 }  // namespace lomaxa::suboptim::detail

@@ -25,6 +25,8 @@
 // are chained the same way, each taking what the one before has handed on.
 #include <array>
 #include <atomic>
+#include <climits>
+#include <iterator>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -122,7 +124,9 @@ struct Lanes {
     __m256i kept[kRegisters];
     __m256i keptDist[kRegisters];  // -1 before a place starts and after it ends
     __m256i previous[kRegisters];
-    __m256i startsAt[kRegisters];   // the step at which each place takes its own hole
+    __m256i startsAt[kRegisters];   // the step at which each place meets its first hole
+    __m256i startDist[kRegisters];  // the distance it keeps from then: that of the hole it
+                                    // comes with, or INT32_MAX to take the first it meets
     __m256i endsAfter[kRegisters];  // the step of its last hole
     // What each register handed on in the last two steps.
     __m256i slot0[kRegisters];
@@ -130,10 +134,11 @@ struct Lanes {
 };
 
 // A place starts by taking whatever hole it meets first (its own place in
-// the list) and ends after the last hole of the list.
+// the list), or with a hole it comes with, and ends after the last hole of
+// the list.
 DRILL_AVX2_INLINE void startOrEnd(__m256i& keptDist, __m256i now, __m256i startsAt,
-                                  __m256i endsAfter) {
-    keptDist = select(keptDist, _mm256_set1_epi32(INT32_MAX), _mm256_cmpeq_epi32(now, startsAt));
+                                  __m256i endsAfter, __m256i startDist) {
+    keptDist = select(keptDist, startDist, _mm256_cmpeq_epi32(now, startsAt));
     keptDist = select(keptDist, _mm256_set1_epi32(-1), _mm256_cmpgt_epi32(now, endsAfter));
 }
 
@@ -155,10 +160,10 @@ DRILL_AVX2_INLINE void step(__m256i& h0, __m256i& h1, __m256i& h2, __m256i& h3, 
     const __m256i first = _mm256_blend_epi32(round, _mm256_set1_epi32(static_cast<int>(next)), 1);
     if (Edge) {
         const __m256i now = _mm256_set1_epi32(static_cast<int>(t));
-        startOrEnd(d0, now, s.startsAt[0], s.endsAfter[0]);
-        startOrEnd(d1, now, s.startsAt[1], s.endsAfter[1]);
-        startOrEnd(d2, now, s.startsAt[2], s.endsAfter[2]);
-        startOrEnd(d3, now, s.startsAt[3], s.endsAfter[3]);
+        startOrEnd(d0, now, s.startsAt[0], s.endsAfter[0], s.startDist[0]);
+        startOrEnd(d1, now, s.startsAt[1], s.endsAfter[1], s.startDist[1]);
+        startOrEnd(d2, now, s.startsAt[2], s.endsAfter[2], s.startDist[2]);
+        startOrEnd(d3, now, s.startsAt[3], s.endsAfter[3], s.startDist[3]);
     }
     h3 = meet(h2, s.previous[3], k3, d3);
     h2 = meet(h1, s.previous[2], k2, d2);
@@ -216,6 +221,22 @@ DRILL_AVX2 Packed laneOf(__m256i v, int lane) {
     return all[lane];
 }
 
+// Register r of the places of a thread, before its first step: the holes
+// the places come with, the holes before them, the steps at which they
+// start and end, and the distances they start with.
+DRILL_AVX2 void setLanes(Lanes& s, int r, const std::int32_t* kept, const std::int32_t* previous,
+                         const std::int32_t* starts, const std::int32_t* startDist,
+                         const std::int32_t* ends) {
+    s.kept[r] = load(kept);
+    s.keptDist[r] = _mm256_set1_epi32(-1);
+    s.previous[r] = load(previous);
+    s.startsAt[r] = load(starts);
+    s.startDist[r] = load(startDist);
+    s.endsAfter[r] = load(ends);
+    s.slot0[r] = _mm256_setzero_si256();
+    s.slot1[r] = _mm256_setzero_si256();
+}
+
 DRILL_AVX2 void runPart(Pass& pass, int part) {
     const int base = part * kLanes;
     const int lanes = std::min(kLanes, pass.places - base);
@@ -246,13 +267,10 @@ DRILL_AVX2 void runPart(Pass& pass, int part) {
             guesses[l] = w ? static_cast<std::int32_t>(pass.plan->guess[p]) : 0;
             watch[l] = w ? -1 : 0;
         }
-        s.kept[r] = _mm256_setzero_si256();
-        s.keptDist[r] = _mm256_set1_epi32(-1);
-        s.previous[r] = load(previous);
-        s.startsAt[r] = load(starts);
-        s.endsAfter[r] = load(ends);
-        s.slot0[r] = _mm256_setzero_si256();
-        s.slot1[r] = _mm256_setzero_si256();
+        alignas(32) std::int32_t none[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        alignas(32) std::int32_t takeFirst[8];
+        std::fill(std::begin(takeFirst), std::end(takeFirst), INT32_MAX);
+        setLanes(s, r, none, previous, starts, takeFirst, ends);
         nearest[r] = load(near);
         guess[r] = load(guesses);
         watched[r] = load(watch);
@@ -351,9 +369,60 @@ DRILL_AVX2 void runPart(Pass& pass, int part) {
     }
 }
 
+// The places of a group meet the holes of one stretch of the list, a[0, m),
+// in the chain of a pass: place k comes with the hole kept[k] (in the first
+// stretch it takes its own hole, a[k], instead) and leaves with the hole it
+// keeps, in kept[k]. The stretch is left as the exchanges leave it; in the
+// first stretch the places' own slots hold nothing of worth then.
+DRILL_AVX2 void runStretch(Packed* a, std::size_t m, int places, const Packed* previous,
+                           bool first, Packed* kept) {
+    Lanes s;
+    for (int r = 0; r < kRegisters; ++r) {
+        alignas(32) std::int32_t starts[8], ends[8], before[8], startDist[8], comes[8];
+        for (int l = 0; l < 8; ++l) {
+            const int k = l * kRegisters + r;
+            const auto kk = static_cast<std::size_t>(k);
+            const bool active = k < places;
+            starts[l] = active ? (first ? k : 0) + k * kLag : -1;
+            ends[l] = static_cast<std::int32_t>(static_cast<std::size_t>(k * kLag) + m - 1);
+            before[l] = active ? static_cast<std::int32_t>(previous[kk]) : 0;
+            startDist[l] = INT32_MAX;
+            comes[l] = 0;
+            if (active && !first) {
+                const Packed p = previous[kk];
+                startDist[l] = static_cast<std::int32_t>(
+                    dist2(kept[kk], static_cast<int>(p & 0xFFFFu), static_cast<int>(p >> 16)));
+                comes[l] = static_cast<std::int32_t>(kept[kk]);
+            }
+        }
+        setLanes(s, r, comes, before, starts, startDist, ends);
+    }
+    // Places start within the first 3 * kLanes steps and end within the
+    // last kHandOn; the steps between need no care for either.
+    const std::size_t total = m + kHandOn + ((m + kHandOn) & 1);
+    const std::size_t plainFrom = 3 * kLanes + (3 * kLanes & 1);
+    const std::size_t plainTo = m & ~std::size_t{1};
+    if (plainTo > plainFrom + kBlock) {
+        steps<true>(s, 0, plainFrom, a, a, m);
+        steps<false>(s, plainFrom, plainTo, a, a, m);
+        steps<true>(s, plainTo, total, a, a, m);
+    } else {
+        steps<true>(s, 0, total, a, a, m);
+    }
+    for (int r = 0; r < kRegisters; ++r) {
+        for (int l = 0; l < 8; ++l) {
+            const int k = l * kRegisters + r;
+            if (k < places) {
+                kept[static_cast<std::size_t>(k)] = laneOf(s.kept[r], l);
+            }
+        }
+    }
+}
+
 #else
 
 void runPart(Pass&, int) {}
+void runStretch(Packed*, std::size_t, int, const Packed*, bool, Packed*) {}
 
 #endif
 
@@ -504,6 +573,156 @@ int threadsWanted(unsigned asked) {
     return static_cast<int>(std::min<unsigned>(have, kMaxParts));
 }
 
+// Stretch passes: the list after the place being filled is cut into
+// stretches, one for each thread, and a group of places goes through the
+// stretches in turn, a pass over each: what a place keeps at the end of one
+// stretch is the hole it comes with to the next, so the holes stay with
+// their thread and only the places travel. While one thread has a group,
+// the one before it has the next. The index gives the hole before each
+// place; a group ends with a place whose coordinates tie, and the groups
+// after it wait for its result.
+constexpr long kGroupRing = 64;               // groups the threads may be apart, twice over
+constexpr std::size_t kStageHoles = 512;      // fewer holes a thread are not worth it
+constexpr std::size_t kStageRest = 256;       // shorter rests are left to the passes
+constexpr std::size_t kStageCooldown = 1024;  // places before stretch passes are tried again
+
+struct StageGroup {
+    long first = 0;  // its first place
+    int places = 0;
+    std::array<Packed, kLanes> previous{};  // the hole before each place
+};
+
+struct alignas(64) StageOut {
+    std::atomic<long> group{-1};  // the group whose holes these are
+    std::array<Packed, kLanes> kept{};
+};
+
+struct alignas(64) Stage {
+    std::atomic<long> done{0};  // groups through this stretch
+    std::array<StageOut, kGroupRing> out{};
+};
+
+struct Pipe {
+    Packed* list = nullptr;
+    long n = 0;
+    int threads = 0;
+    std::array<StageGroup, kGroupRing> groups{};
+    alignas(64) std::atomic<long> planned{0};  // groups given
+    alignas(64) std::atomic<bool> ended{false};  // no group follows the ones given
+    std::unique_ptr<Stage[]> stages;
+
+    long leastDone() const {
+        long least = LONG_MAX;
+        for (int j = 0; j < threads; ++j) {
+            least = std::min(least, stages[j].done.load(std::memory_order_acquire));
+        }
+        return least;
+    }
+    long lastDone() const { return stages[threads - 1].done.load(std::memory_order_acquire); }
+};
+
+template <class Ready>
+void waitUntil(Ready ready) {
+    for (int spin = 0; !ready(); ++spin) {
+        if (spin < kPatience * 8) {
+            relax();
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
+
+void stage(Pipe& p, int j) {
+    const int T = p.threads;
+    long epoch = 0;  // the first group of the next epoch
+    long b = 0, e = 0;
+    std::array<Packed, kLanes> kept{};
+    for (long g = 0;; ++g) {
+        waitUntil([&] {
+            return p.planned.load(std::memory_order_acquire) > g ||
+                   p.ended.load(std::memory_order_acquire);
+        });
+        if (p.planned.load(std::memory_order_acquire) <= g) {
+            return;  // ended, and no group g
+        }
+        const StageGroup& group = p.groups[static_cast<std::size_t>(g % kGroupRing)];
+        if (g == epoch) {
+            // The stretches are cut afresh, evenly, once every thread is
+            // through the groups before; the epoch ends before the groups
+            // have taken half of the first stretch.
+            if (g > 0) {
+                waitUntil([&] { return p.leastDone() >= g; });
+            }
+            // Where the rest has grown short, the threads after the first
+            // few only hand the places on.
+            const long rest = p.n - group.first;
+            const long busy =
+                std::clamp<long>(rest / static_cast<long>(kStageHoles), 1, static_cast<long>(T));
+            b = j < busy ? group.first + rest * j / busy : p.n;
+            e = j + 1 < busy ? group.first + rest * (j + 1) / busy : p.n;
+            epoch = g + std::max<long>(1, rest / busy / (2L * kLanes));
+        }
+        if (j == 0) {
+            b = group.first;  // the first stretch starts with the group's places
+        } else {
+            const StageOut& in = p.stages[j - 1].out[static_cast<std::size_t>(g % kGroupRing)];
+            waitUntil([&] { return in.group.load(std::memory_order_acquire) == g; });
+            kept = in.kept;
+        }
+        runStretch(p.list + b, static_cast<std::size_t>(e - b), group.places,
+                   group.previous.data(), j == 0, kept.data());
+        if (j + 1 == T) {
+            std::copy(kept.begin(), kept.begin() + group.places, p.list + group.first);
+        }
+        StageOut& out = p.stages[j].out[static_cast<std::size_t>(g % kGroupRing)];
+        out.kept = kept;
+        out.group.store(g, std::memory_order_release);
+        p.stages[j].done.store(g + 1, std::memory_order_release);
+    }
+}
+
+// The next group of places, the first of them at place `at`, from the hole
+// `before`: up to kLanes places, the last one where coordinates tie (then
+// `tie`). Places before `walkedTo` have their holes in walked[place - from]
+// already; the others are taken from the index. The index loses the holes
+// of the places before the tied one.
+struct Walked {
+    const Packed* holes = nullptr;  // the holes of the places from `from` on
+    std::size_t from = 0;
+    std::size_t to = 0;  // the first place whose hole is not known
+};
+
+int planGroup(StageGroup& group, NearestIndex& index, std::size_t at, Packed before,
+              const Walked& walked, std::vector<std::int32_t>& ties,
+              std::vector<std::int32_t>& taken, bool& tie, Packed& after) {
+    tie = false;
+    taken.clear();
+    int k = 0;
+    while (k < kLanes) {
+        group.previous[static_cast<std::size_t>(k)] = before;
+        const std::size_t place = at + static_cast<std::size_t>(k);
+        ++k;
+        std::int32_t point = 0;
+        if (place < walked.to) {
+            point = index.find(walked.holes[place - walked.from]);
+        } else {
+            index.nearestAll(static_cast<int>(before & 0xFFFFu), static_cast<int>(before >> 16),
+                             ties);
+            if (ties.size() > 1) {
+                tie = true;
+                break;
+            }
+            point = ties.front();
+        }
+        index.take(point);
+        taken.push_back(point);
+        before = pack(index.point(point));
+    }
+    group.places = k;
+    after = before;
+    return k;
+}
+
 }  // namespace
 
 bool passesAvailable() {
@@ -514,8 +733,101 @@ bool passesAvailable() {
 #endif
 }
 
+std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, int& lx, int& ly,
+                                NearestIndex& index, unsigned threads,
+                                const std::vector<Packed>& walked) {
+#if DRILL_SUBOPTIM_PASSES
+    if (threads < 2 || n <= from || n - from < kStageHoles * 2) {
+        return from;
+    }
+    const std::size_t stopRest = kStageRest;
+    Pipe p;
+    p.list = list;
+    p.n = static_cast<long>(n);
+    p.threads = static_cast<int>(threads);
+    p.stages = std::make_unique<Stage[]>(threads);
+    std::vector<std::int32_t> ties, taken;
+    Packed before = pack({static_cast<std::uint16_t>(lx), static_cast<std::uint16_t>(ly)});
+    bool tie = false;
+    Packed after = 0;
+    const Walked known{walked.data(), from, from + walked.size()};
+    // Ties too close together are left to the passes, before any thread
+    // is started.
+    const auto giveBack = [&] {
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+            index.give(*it);
+        }
+    };
+    if (planGroup(p.groups[0], index, from, before, known, ties, taken, tie, after) <
+            kShortestPass &&
+        tie) {
+        giveBack();
+        return from;
+    }
+    std::vector<std::thread> crew;
+    try {
+        for (int j = 0; j < p.threads; ++j) {
+            crew.emplace_back(stage, std::ref(p), j);
+        }
+    } catch (const std::system_error&) {
+        p.ended.store(true, std::memory_order_release);
+        for (std::thread& t : crew) {
+            t.join();
+        }
+        giveBack();
+        return from;  // no threads to be had
+    }
+    std::size_t i = from;
+    long g = 0;
+    for (;;) {
+        StageGroup& group = p.groups[static_cast<std::size_t>(g % kGroupRing)];
+        group.first = static_cast<long>(i);
+        p.planned.store(g + 1, std::memory_order_release);
+        ++g;
+        i += static_cast<std::size_t>(group.places);
+        if (tie) {
+            // The place that ties gets its hole from the last stretch.
+            waitUntil([&] { return p.lastDone() >= g; });
+            after = list[i - 1];
+            index.take(index.find(after));
+        }
+        before = after;
+        if (n - i < stopRest) {
+            break;
+        }
+        if (g >= kGroupRing / 2) {
+            waitUntil([&] { return p.leastDone() >= g - kGroupRing / 2; });
+        }
+        // A tie soon after the last one stops the stretch passes there.
+        const bool tieBefore = tie;
+        StageGroup& next = p.groups[static_cast<std::size_t>(g % kGroupRing)];
+        if (planGroup(next, index, i, before, known, ties, taken, tie, after) < kShortestPass &&
+            tie && tieBefore) {
+            giveBack();
+            break;
+        }
+    }
+    p.ended.store(true, std::memory_order_release);
+    for (std::thread& t : crew) {
+        t.join();
+    }
+    lx = static_cast<int>(before & 0xFFFFu);
+    ly = static_cast<int>(before >> 16);
+    return i;
+#else
+    (void)list;
+    (void)n;
+    (void)lx;
+    (void)ly;
+    (void)index;
+    (void)threads;
+    return from;
+#endif
+}
+
 void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill fill,
-                  const PassOptions& options) {
+                  const PassOptions& options, const std::vector<Packed>& walked,
+                  NearestIndex* given) {
     const std::size_t n = a.size();
     if (from >= n) {
         return;
@@ -531,7 +843,11 @@ void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill
         crewHolder = std::make_unique<Crew>(0, true);
     }
     Crew& crew = *crewHolder;
-    NearestIndex index(a.data() + from, a.data() + n);
+    std::unique_ptr<NearestIndex> ownIndex;
+    if (given == nullptr) {
+        ownIndex = std::make_unique<NearestIndex>(a.data() + from, a.data() + n);
+    }
+    NearestIndex& index = given != nullptr ? *given : *ownIndex;
     // The list as the last pass left it lives in one buffer or the other;
     // filled places go straight to a.
     std::vector<Packed> other(n);
@@ -555,6 +871,10 @@ void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill
     };
 
     unsigned stretches = options.stretchThreads != 0 ? options.stretchThreads : stretchThreads();
+    // Stretch passes take as many threads as the stretches do.
+    const unsigned stageThreads =
+        options.stretchPassThreads != 0 ? options.stretchPassThreads : stretchThreads();
+    std::size_t stagesFrom = from;  // stretch passes are not tried before this place
     std::size_t i = from;
     std::size_t detour = 0;      // places still to fill one at a time
     std::size_t lastDetour = 0;  // the length of the last detour, doubled each time
@@ -594,6 +914,18 @@ void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill
             fillOne();
             --detour;
             continue;
+        }
+        if (!planned && stagesFrom <= i && m >= kStageHoles * 2) {
+            const std::size_t start = i;
+            i = fillByStretchPasses(list, i, n, lx, ly, index, stageThreads,
+                                    i == from ? walked : std::vector<Packed>{});
+            std::copy(list + start, list + i, a.data() + start);
+            stagesFrom = i + kStageCooldown;
+            if (i > start) {
+                known = none;
+                lastDetour = 0;
+                continue;
+            }
         }
         if (!planned) {
             makePlan(*plan, index, packedAt(lx, ly), partsFor(m) * kLanes, known, options.guesses,

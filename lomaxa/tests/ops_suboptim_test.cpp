@@ -1,6 +1,7 @@
 // Suboptimization: the nearest-neighbour walk per drill section, its ties,
 // the sections and dropped lines of the output, its endings on bad input,
 // and the walk through the index against the plain comparison of every pair.
+#include <array>
 #include <random>
 
 #include "bench/lomaxa_literal.h"
@@ -232,6 +233,9 @@ TEST(Suboptimization, PassesMatchThePlainWalk) {
                 // or by stretches wherever that is possible.
                 options.stretchThreads = threads % 2 == 1 ? 1 : 3;
                 options.shortestStretchRun = 1;
+                // Stretch passes where ties are rare: none, two, five, as
+                // many as the machine has.
+                options.stretchPassThreads = std::array<unsigned, 4>{1, 2, 5, 0}[threads - 1];
                 std::vector<detail::Packed> walked = packed;
                 detail::walkByPasses(walked, 0, 0, 0, detail::bestFill(true), options);
                 std::vector<DAT> got;
@@ -240,7 +244,8 @@ TEST(Suboptimization, PassesMatchThePlainWalk) {
                 }
                 ASSERT_EQ(got, expected)
                     << "n=" << holes.size() << " threads=" << threads << " guesses=" << guesses
-                    << " stretches=" << options.stretchThreads;
+                    << " stretches=" << options.stretchThreads
+                    << " stretch passes=" << options.stretchPassThreads;
             }
         }
     }
@@ -293,6 +298,70 @@ TEST(Suboptimization, StretchesMatchThePlainWalk) {
     detail::NearestIndex index(few.data(), few.data() + few.size());
     int lx = 0, ly = 0;
     EXPECT_EQ(detail::fillByStretches(few.data(), 0, 50, few.size(), lx, ly, index, 4), 0u);
+}
+
+// Groups of places carried through stretches of the list held by threads:
+// the places they fill and the list they leave behind are the plain
+// walk's, from the start and from a place in the middle, with two to eight
+// threads, with the first places' holes known beforehand or not. Ties
+// close together stop them; ties far apart do not.
+TEST(Suboptimization, StretchPassesMatchThePlainWalk) {
+    using boards::Kind;
+    namespace detail = suboptim::detail;
+    if (!detail::passesAvailable()) {
+        GTEST_SKIP() << "the processor has no AVX2";
+    }
+    std::mt19937 rng(8);
+    struct Case {
+        Kind kind;
+        bool rareTies;
+    };
+    for (const Case c : {Case{Kind::Random, true}, Case{Kind::Duplicates, true},
+                         Case{Kind::Falling, true}, Case{Kind::Grid, false}}) {
+        const std::vector<DAT> holes = asDat(boards::points(c.kind, 7000, rng()));
+        const std::vector<DAT> expected = plainWalk(holes);
+        for (unsigned threads : {2u, 3u, 8u}) {
+            for (std::size_t from : {std::size_t{0}, std::size_t{700}}) {
+                for (std::size_t known : {std::size_t{0}, std::size_t{333}}) {
+                    std::vector<detail::Packed> walked = packedAll(holes);
+                    int lx = 0, ly = 0;
+                    fillOneByOne(walked, 0, from, lx, ly);
+                    detail::NearestIndex index(walked.data() + from,
+                                               walked.data() + walked.size());
+                    std::vector<detail::Packed> head;
+                    for (std::size_t i = from; i < from + known; ++i) {
+                        head.push_back(detail::pack(expected[i]));
+                    }
+                    const std::size_t end = detail::fillByStretchPasses(
+                        walked.data(), from, walked.size(), lx, ly, index, threads, head);
+                    if (c.rareTies) {
+                        EXPECT_GT(end, walked.size() - 1000);
+                    }
+                    // The index has lost the holes placed: it sees the
+                    // nearest of the rest.
+                    if (end < walked.size()) {
+                        std::int64_t least = INT64_MAX;
+                        for (std::size_t i = end; i < walked.size(); ++i) {
+                            least = std::min(least, detail::dist2(walked[i], lx, ly));
+                        }
+                        std::vector<std::int32_t> ties;
+                        EXPECT_EQ(index.nearestAll(lx, ly, ties), least);
+                    }
+                    fillOneByOne(walked, end, walked.size(), lx, ly);
+                    for (std::size_t i = 0; i < holes.size(); ++i) {
+                        ASSERT_EQ(detail::unpack(walked[i]), expected[i])
+                            << "place " << i << " kind " << static_cast<int>(c.kind)
+                            << " threads=" << threads << " from=" << from << " known=" << known;
+                    }
+                }
+            }
+        }
+    }
+    // Too short a rest to share out: nothing is filled.
+    std::vector<detail::Packed> few(100, detail::pack({5, 5}));
+    detail::NearestIndex index(few.data(), few.data() + few.size());
+    int lx = 0, ly = 0;
+    EXPECT_EQ(detail::fillByStretchPasses(few.data(), 0, few.size(), lx, ly, index, 4), 0u);
 }
 
 // A walk that starts in the middle of the list, after places already filled.
