@@ -737,7 +737,9 @@ std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, i
                                 NearestIndex& index, unsigned threads,
                                 const std::vector<Packed>& walked) {
 #if DRILL_SUBOPTIM_PASSES
-    if (threads < 2 || n <= from || n - from < kStageHoles * 2) {
+    // As many threads as the rest gives stretches worth having.
+    threads = std::min<unsigned>(threads, static_cast<unsigned>((n - from) / kStageHoles));
+    if (threads < 2 || n <= from || n - from < kStageHoles * 4) {
         return from;
     }
     const std::size_t stopRest = kStageRest;
@@ -751,15 +753,14 @@ std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, i
     bool tie = false;
     Packed after = 0;
     const Walked known{walked.data(), from, from + walked.size()};
-    // Ties too close together are left to the passes, before any thread
-    // is started.
+    // The threads are started only when a whole group comes before the
+    // first tie.
     const auto giveBack = [&] {
         for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
             index.give(*it);
         }
     };
-    if (planGroup(p.groups[0], index, from, before, known, ties, taken, tie, after) <
-            kShortestPass &&
+    if (planGroup(p.groups[0], index, from, before, known, ties, taken, tie, after) < kLanes ||
         tie) {
         giveBack();
         return from;
@@ -915,7 +916,7 @@ void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill
             --detour;
             continue;
         }
-        if (!planned && stagesFrom <= i && m >= kStageHoles * 2) {
+        if (!planned && stagesFrom <= i && m >= kStageHoles * 4) {
             const std::size_t start = i;
             i = fillByStretchPasses(list, i, n, lx, ly, index, stageThreads,
                                     i == from ? walked : std::vector<Packed>{});

@@ -174,16 +174,20 @@ struct Shared {
 // The first stretch keeps at least this many holes after a cut.
 constexpr long kFirstStretch = 96;
 
-// Where the stretches of the rest [q, n) begin (cut[0] = q, cut[threads]
-// = n). The first epoch cuts the rest evenly; later ones from the time
-// each thread spent per hole of its stretch in the epoch before, so that
-// the threads take about equally long for a place: the holes near the
-// place being filled are exchanged far more often than those further on.
-// Every thread computes the same cuts from the same figures.
-void cutStretches(const Shared& s, long q, long lastEpoch, int parity, std::vector<long>& cut) {
-    const int T = s.threads;
+// Where the stretches of the rest [q, n) begin for the first `busy`
+// threads (cut[0] = q, cut[busy] = n); the others get none. The epoch
+// after a change of busy threads (`before` of them) cuts the rest evenly;
+// later ones cut it from the time each thread spent per hole of its
+// stretch in the epoch before, so that the threads take about equally long
+// for a place: the holes near the place being filled are exchanged far
+// more often than those further on. Every thread computes the same cuts
+// from the same figures.
+void cutStretches(const Shared& s, long q, long lastEpoch, int parity, int busy, int before,
+                  std::vector<long>& cut) {
+    const int T = busy;
     const long rest = s.n - q;
-    if (q == s.from) {
+    if (busy != before) {
+        std::fill(cut.begin(), cut.end(), s.n);
         for (int j = 0; j <= T; ++j) {
             cut[static_cast<std::size_t>(j)] = q + rest * j / T;
         }
@@ -205,24 +209,24 @@ void cutStretches(const Shared& s, long q, long lastEpoch, int parity, std::vect
         const long b = std::max(cut[jj], q);
         total += perHole[jj] * static_cast<double>(std::max(cut[jj + 1] - b, 0L));
     }
-    std::vector<long> next(static_cast<std::size_t>(T + 1));
+    std::vector<long> next(cut.size(), s.n);
     next[0] = q;
     next[static_cast<std::size_t>(T)] = s.n;
     int j = 0;
-    double before = 0;  // the cost of the old stretches before j, from q
+    double passed = 0;  // the cost of the old stretches before j, from q
     for (int i = 1; i < T; ++i) {
         const double want = total * i / T;
         for (;;) {
             const auto jj = static_cast<std::size_t>(j);
             const long b = std::max(cut[jj], q);
             const double here = perHole[jj] * static_cast<double>(std::max(cut[jj + 1] - b, 0L));
-            if (before + here >= want || j + 1 == T) {
-                const double holes = (want - before) / perHole[jj];
+            if (passed + here >= want || j + 1 == T) {
+                const double holes = (want - passed) / perHole[jj];
                 next[static_cast<std::size_t>(i)] =
                     std::clamp(b + static_cast<long>(holes), b, cut[jj + 1]);
                 break;
             }
-            before += here;
+            passed += here;
             ++j;
         }
     }
@@ -246,6 +250,7 @@ void crewman(Shared& s, int j) {
     Crewman& me = s.crew[j];
     const auto jj = static_cast<std::size_t>(j);
     std::vector<long> cut(static_cast<std::size_t>(s.threads + 1));
+    int busy = 0;  // threads with a stretch
     long epoch = s.from;      // the first place of the next epoch
     long lastEpoch = s.from;  // the first place of this one
     int parity = 0;
@@ -258,13 +263,21 @@ void crewman(Shared& s, int j) {
             if (q > s.from) {
                 waitFor([&] { return s.leastApplied() >= q; });
             }
-            cutStretches(s, q, lastEpoch, parity, cut);
+            // Where the rest has grown short, the threads after the first
+            // few stop.
+            const int before = busy;
+            busy = static_cast<int>(std::clamp<long>((s.n - q) / static_cast<long>(kStretchHoles),
+                                                     1, s.threads));
+            if (j >= busy) {
+                me.applied.value.store(LONG_MAX, std::memory_order_release);
+                return;
+            }
+            cutStretches(s, q, lastEpoch, parity, busy, before, cut);
             b = cut[jj];
             e = cut[jj + 1];
             // The epoch ends before the first stretch runs out.
             lastEpoch = q;
-            epoch = q + std::max<long>(
-                            32, std::min((s.n - q) / (2L * s.threads), (cut[1] - q) / 2));
+            epoch = q + std::max<long>(32, std::min((s.n - q) / (2L * busy), (cut[1] - q) / 2));
             parity ^= 1;
             me.spent[static_cast<std::size_t>(parity)].store(0, std::memory_order_relaxed);
         }
@@ -319,7 +332,7 @@ void crewman(Shared& s, int j) {
         Packed result = j == 0 ? s.list[b] : comes;
         std::int32_t resultDist = j == 0 ? static_cast<std::int32_t>(dist2(result, lx, ly))
                                          : comesDist;
-        for (int i = j; i < s.threads; ++i) {
+        for (int i = j; i < busy; ++i) {
             const Told& other = i == j ? mine : s.crew[i].await(q);
             if (other.dist < resultDist) {
                 resultDist = other.dist;
@@ -355,14 +368,15 @@ unsigned stretchThreads() {
 std::size_t fillByStretches(Packed* list, std::size_t from, std::size_t to, std::size_t n, int& lx,
                             int& ly, NearestIndex& index, unsigned threads) {
 #if DRILL_SUBOPTIM_STRETCHES
-    if (threads < 2 || n <= from || n - from < kStretchHoles * threads) {
+    threads = std::min<unsigned>(threads, static_cast<unsigned>((n - from) / kStretchHoles));
+    if (threads < 2 || n <= from) {
         return from;
     }
     Shared s;
     s.list = list;
     s.n = static_cast<long>(n);
     s.from = static_cast<long>(from);
-    s.stop = static_cast<long>(std::min(to, n - kStretchHoles * threads));
+    s.stop = static_cast<long>(std::min(to, n - kStretchHoles));
     if (s.stop <= s.from) {
         return from;
     }
