@@ -140,7 +140,7 @@ void fillVector4(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
 constexpr double kDenseShare = 0.4;  // the part of the rest gone through without branches
 
 __attribute__((target("avx2,bmi,popcnt"))) void fillVector8(Packed* a, std::size_t p, std::size_t n,
-                                                     int lx, int ly) {
+                                                            int lx, int ly) {
     Packed occupant = a[p];
     auto d = static_cast<std::int32_t>(dist2(occupant, lx, ly));
     const __m256i base = detail::packedBase(lx, ly);

@@ -1,6 +1,6 @@
-// The parts of suboptimization that its two source files share: holes packed
-// into 32 bits, the index of the nearest waiting holes, the code that fills
-// one place by the exchanges, and the passes that fill many places at once.
+// The parts of suboptimization that its source files share: holes packed
+// into 32 bits, the index of the nearest waiting holes, the kernels that make
+// the exchanges of one place, and the ways of filling many places at once.
 #pragma once
 
 #include <algorithm>
@@ -227,8 +227,8 @@ __attribute__((target("avx2"), always_inline)) inline unsigned recordLanes(__m25
     m = _mm256_min_epi32(m, _mm256_permute2x128_si256(_mm256_shuffle_epi32(m, 0xFF), none, 0x02));
     // Lane i is a record when nearer than the limit and every lane before it.
     const __m256i byOne = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);
-    const __m256i before = _mm256_min_epi32(
-        limit, _mm256_blend_epi32(_mm256_permutevar8x32_epi32(m, byOne), none, 1));
+    const __m256i before =
+        _mm256_min_epi32(limit, _mm256_blend_epi32(_mm256_permutevar8x32_epi32(m, byOne), none, 1));
     least = _mm256_permutevar8x32_epi32(m, _mm256_set1_epi32(7));
     return static_cast<unsigned>(
         _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(before, sq))));
@@ -238,8 +238,8 @@ __attribute__((target("avx2"), always_inline)) inline unsigned recordLanes(__m25
 // The exchanges of one place over a[t, end), carrying `occupant` at squared
 // distance d from the previous hole: each hole strictly nearer than the one
 // carried takes its slot's hole on, and leaves the one carried there.
-inline void carryEach(Packed* a, std::size_t t, std::size_t end, int lx, int ly,
-                      Packed& occupant, std::int32_t& d) {
+inline void carryEach(Packed* a, std::size_t t, std::size_t end, int lx, int ly, Packed& occupant,
+                      std::int32_t& d) {
     for (; t < end; ++t) {
         const Packed h = a[t];
         const auto dh = static_cast<std::int32_t>(dist2(h, lx, ly));
@@ -413,9 +413,9 @@ std::size_t fillByStretches(Packed* list, std::size_t from, std::size_t to, std:
 // another, or where the rest gets too short to share out. (lx, ly) is the
 // hole before `from` and becomes the last one filled, and the index (of
 // the holes of list[from, n)) loses the holes placed. Returns the first
-// place not filled: `from` when it cannot run. Needs AVX2 and every hole
-// within the 16-bit lanes.
-// walked holds the holes of the first places where they are known already.
+// place not filled: `from` when it cannot run. `walked` may hold the holes
+// of the first places, where they are known already. Needs AVX2 and every
+// hole within the 16-bit lanes.
 std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, int& lx, int& ly,
                                 NearestIndex& index, unsigned threads,
                                 const std::vector<Packed>& walked = {});

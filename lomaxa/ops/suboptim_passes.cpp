@@ -46,15 +46,16 @@ namespace {
 
 constexpr int kRegisters = 4;
 constexpr int kLag = 2;
-constexpr int kLanes = 8 * kRegisters;         // places per thread
-constexpr int kMaxParts = 4;                   // threads
+constexpr int kLanes = 8 * kRegisters;  // places per thread
+constexpr int kMaxParts = 4;            // threads
 constexpr int kMaxPlaces = kLanes * kMaxParts;
-constexpr std::size_t kHandOn = std::size_t{kLanes} * kLag;  // steps from a hole's first place to past its last
-constexpr std::size_t kBlock = 512;            // steps between looks at the other threads
-constexpr std::size_t kHolesPerPart = 2048;    // a thread for every so many holes of the rest
-constexpr int kShortestPass = 16;              // fewer places are filled one at a time
-constexpr std::size_t kLongestDetour = 4096;   // places filled one at a time at most between tries
-constexpr int kPatience = 256;                 // pauses before a waiting thread yields its core
+constexpr std::size_t kHandOn =
+    std::size_t{kLanes} * kLag;               // steps from a hole's first place to past its last
+constexpr std::size_t kBlock = 512;           // steps between looks at the other threads
+constexpr std::size_t kHolesPerPart = 2048;   // a thread for every so many holes of the rest
+constexpr int kShortestPass = 16;             // fewer places are filled one at a time
+constexpr std::size_t kLongestDetour = 4096;  // places filled one at a time at most between tries
+constexpr int kPatience = 256;                // pauses before a waiting thread yields its core
 
 // The verdict on a guessed place.
 enum : int { kOpen = 0, kRight = 1, kWrong = 2 };
@@ -62,7 +63,7 @@ enum : int { kOpen = 0, kRight = 1, kWrong = 2 };
 // The results the index gives the places of a pass.
 struct Plan {
     int places = 0;
-    int firstTie = -1;  // the first place whose coordinates tie, or -1
+    int firstTie = -1;                               // the first place whose coordinates tie, or -1
     std::array<Packed, kMaxPlaces> previous{};       // the hole before each place
     std::array<Packed, kMaxPlaces> guess{};          // the result each place is taken to have
     std::array<std::int32_t, kMaxPlaces> nearest{};  // its smallest distance
@@ -74,7 +75,8 @@ struct Pass {
     std::size_t m = 0;  // holes from the first place of the pass to the end of the list
     int places = 0;
     int parts = 0;
-    const Plan* plan = nullptr;  // the hole before each place, and its result where known or guessed
+    const Plan* plan =
+        nullptr;  // the hole before each place, and its result where known or guessed
     const Packed* input = nullptr;
     std::array<Packed*, kMaxParts> output{};  // what each thread hands on
     // Holes handed on so far, each on a cache line of its own.
@@ -152,7 +154,8 @@ DRILL_AVX2_INLINE void step(__m256i& h0, __m256i& h1, __m256i& h2, __m256i& h3, 
                             __m256i& k1, __m256i& k2, __m256i& k3, __m256i& d0, __m256i& d1,
                             __m256i& d2, __m256i& d3, const Lanes& s, std::size_t t,
                             const Packed* in, Packed* out, std::size_t m) {
-    const __m256i round = _mm256_permutevar8x32_epi32(h3, _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6));
+    const __m256i round =
+        _mm256_permutevar8x32_epi32(h3, _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6));
     if (!Edge || (t >= kHandOn && t < m + kHandOn)) {
         out[t - kHandOn] = static_cast<Packed>(_mm256_cvtsi256_si32(round));
     }
@@ -348,9 +351,9 @@ DRILL_AVX2 void runPart(Pass& pass, int part) {
         }
         bool earlierRight = true;
         for (int q = 0; q < first && earlierRight; ++q) {
-            earlierRight = !pass.plan->guessed[static_cast<std::size_t>(q)] ||
-                           pass.verdict[static_cast<std::size_t>(q)].load(
-                               std::memory_order_acquire) == kRight;
+            earlierRight =
+                !pass.plan->guessed[static_cast<std::size_t>(q)] ||
+                pass.verdict[static_cast<std::size_t>(q)].load(std::memory_order_acquire) == kRight;
         }
         bool expected = false;
         if (earlierRight && pass.stop.compare_exchange_strong(expected, true)) {
@@ -374,8 +377,8 @@ DRILL_AVX2 void runPart(Pass& pass, int part) {
 // stretch it takes its own hole, a[k], instead) and leaves with the hole it
 // keeps, in kept[k]. The stretch is left as the exchanges leave it; in the
 // first stretch the places' own slots hold nothing of worth then.
-DRILL_AVX2 void runStretch(Packed* a, std::size_t m, int places, const Packed* previous,
-                           bool first, Packed* kept) {
+DRILL_AVX2 void runStretch(Packed* a, std::size_t m, int places, const Packed* previous, bool first,
+                           Packed* kept) {
     Lanes s;
     for (int r = 0; r < kRegisters; ++r) {
         alignas(32) std::int32_t starts[8], ends[8], before[8], startDist[8], comes[8];
@@ -422,7 +425,6 @@ DRILL_AVX2 void runStretch(Packed* a, std::size_t m, int places, const Packed* p
 #else
 
 void runPart(Pass&, int) {}
-void runStretch(Packed*, std::size_t, int, const Packed*, bool, Packed*) {}
 
 #endif
 
@@ -586,6 +588,8 @@ constexpr std::size_t kStageHoles = 512;      // fewer holes a thread are not wo
 constexpr std::size_t kStageRest = 256;       // shorter rests are left to the passes
 constexpr std::size_t kStageCooldown = 1024;  // places before stretch passes are tried again
 
+#if DRILL_SUBOPTIM_PASSES
+
 struct StageGroup {
     long first = 0;  // its first place
     int places = 0;
@@ -607,7 +611,7 @@ struct Pipe {
     long n = 0;
     int threads = 0;
     std::array<StageGroup, kGroupRing> groups{};
-    alignas(64) std::atomic<long> planned{0};  // groups given
+    alignas(64) std::atomic<long> planned{0};    // groups given
     alignas(64) std::atomic<bool> ended{false};  // no group follows the ones given
     std::unique_ptr<Stage[]> stages;
 
@@ -669,8 +673,8 @@ void stage(Pipe& p, int j) {
             waitUntil([&] { return in.group.load(std::memory_order_acquire) == g; });
             kept = in.kept;
         }
-        runStretch(p.list + b, static_cast<std::size_t>(e - b), group.places,
-                   group.previous.data(), j == 0, kept.data());
+        runStretch(p.list + b, static_cast<std::size_t>(e - b), group.places, group.previous.data(),
+                   j == 0, kept.data());
         if (j + 1 == T) {
             std::copy(kept.begin(), kept.begin() + group.places, p.list + group.first);
         }
@@ -722,6 +726,8 @@ int planGroup(StageGroup& group, NearestIndex& index, std::size_t at, Packed bef
     after = before;
     return k;
 }
+
+#endif
 
 }  // namespace
 
@@ -936,8 +942,9 @@ void walkByPasses(std::vector<Packed>& a, std::size_t from, int lx, int ly, Fill
         if (plan->places < kShortestPass) {
             // Ties too close together: fill up to the first tied place one at
             // a time, and longer stretches if it happens again.
-            lastDetour = std::min(kLongestDetour, std::max(static_cast<std::size_t>(plan->firstTie) + 1,
-                                                           lastDetour * 2));
+            lastDetour =
+                std::min(kLongestDetour,
+                         std::max(static_cast<std::size_t>(plan->firstTie) + 1, lastDetour * 2));
             detour = lastDetour;
             known = none;
             continue;

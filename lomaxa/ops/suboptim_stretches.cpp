@@ -61,9 +61,9 @@ void waitFor(Ready ready) {
     }
 }
 
-// The nearest hole of a[b, e) to (lx, ly): its squared distance (INT32_MAX for an empty stretch) and
-// the first place that has it. Each lane keeps the first place of its own
-// smallest distance; the first of the lanes that have the smallest wins.
+// The nearest hole of a[b, e) to (lx, ly): its squared distance (INT32_MAX for an empty stretch)
+// and the first place that has it. Each lane keeps the first place of its own smallest distance;
+// the first of the lanes that have the smallest wins.
 struct InStretch {
     std::int32_t dist = INT32_MAX;
     long at = -1;
@@ -250,7 +250,7 @@ void crewman(Shared& s, int j) {
     Crewman& me = s.crew[j];
     const auto jj = static_cast<std::size_t>(j);
     std::vector<long> cut(static_cast<std::size_t>(s.threads + 1));
-    int busy = 0;  // threads with a stretch
+    int busy = 0;             // threads with a stretch
     long epoch = s.from;      // the first place of the next epoch
     long lastEpoch = s.from;  // the first place of this one
     int parity = 0;
@@ -266,8 +266,8 @@ void crewman(Shared& s, int j) {
             // Where the rest has grown short, the threads after the first
             // few stop.
             const int before = busy;
-            busy = static_cast<int>(std::clamp<long>((s.n - q) / static_cast<long>(kStretchHoles),
-                                                     1, s.threads));
+            busy = static_cast<int>(
+                std::clamp<long>((s.n - q) / static_cast<long>(kStretchHoles), 1, s.threads));
             if (j >= busy) {
                 me.applied.value.store(LONG_MAX, std::memory_order_release);
                 return;
@@ -330,8 +330,8 @@ void crewman(Shared& s, int j) {
         // The place gets the first hole at the smallest distance: the
         // nearest of the first stretch that has one at that distance.
         Packed result = j == 0 ? s.list[b] : comes;
-        std::int32_t resultDist = j == 0 ? static_cast<std::int32_t>(dist2(result, lx, ly))
-                                         : comesDist;
+        std::int32_t resultDist =
+            j == 0 ? static_cast<std::int32_t>(dist2(result, lx, ly)) : comesDist;
         for (int i = j; i < busy; ++i) {
             const Told& other = i == j ? mine : s.crew[i].await(q);
             if (other.dist < resultDist) {

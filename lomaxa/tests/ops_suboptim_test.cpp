@@ -113,8 +113,8 @@ std::vector<suboptim::detail::Packed> packedAll(const std::vector<DAT>& holes) {
 
 // Fills the places [from, to) of the packed list one at a time by the
 // exchanges; (lx, ly) is the hole before `from` and becomes the last one.
-void fillOneByOne(std::vector<suboptim::detail::Packed>& walked, std::size_t from,
-                  std::size_t to, int& lx, int& ly) {
+void fillOneByOne(std::vector<suboptim::detail::Packed>& walked, std::size_t from, std::size_t to,
+                  int& lx, int& ly) {
     const suboptim::detail::Fill fill = suboptim::detail::bestFill(true);
     for (std::size_t p = from; p < to; ++p) {
         fill(walked.data(), p, walked.size(), lx, ly);
@@ -326,8 +326,7 @@ TEST(Suboptimization, StretchPassesMatchThePlainWalk) {
                     std::vector<detail::Packed> walked = packedAll(holes);
                     int lx = 0, ly = 0;
                     fillOneByOne(walked, 0, from, lx, ly);
-                    detail::NearestIndex index(walked.data() + from,
-                                               walked.data() + walked.size());
+                    detail::NearestIndex index(walked.data() + from, walked.data() + walked.size());
                     std::vector<detail::Packed> head;
                     for (std::size_t i = from; i < from + known; ++i) {
                         head.push_back(detail::pack(expected[i]));
