@@ -639,6 +639,7 @@ void waitUntil(Ready ready) {
 void stage(Pipe& p, int j) {
     const int T = p.threads;
     long epoch = 0;  // the first group of the next epoch
+    long busy = 0;   // threads with a stretch
     long b = 0, e = 0;
     std::array<Packed, kLanes> kept{};
     for (long g = 0;; ++g) {
@@ -651,19 +652,27 @@ void stage(Pipe& p, int j) {
         }
         const StageGroup& group = p.groups[static_cast<std::size_t>(g % kGroupRing)];
         if (g == epoch) {
-            // The stretches are cut afresh, evenly, once every thread is
-            // through the groups before; the epoch ends before the groups
-            // have taken half of the first stretch.
-            if (g > 0) {
-                waitUntil([&] { return p.leastDone() >= g; });
-            }
-            // Where the rest has grown short, the threads after the first
-            // few only hand the places on.
+            // The stretches are cut afresh, evenly; the epoch ends before
+            // the groups have taken half of the first stretch, so every cut
+            // moves on by less than a stretch. Where the rest has grown
+            // short, the threads after the first few only hand the places
+            // on.
             const long rest = p.n - group.first;
-            const long busy =
-                std::clamp<long>(rest / static_cast<long>(kStageHoles), 1, static_cast<long>(T));
+            const long before = busy;
+            busy = std::clamp<long>(rest / static_cast<long>(kStageHoles), 1, static_cast<long>(T));
+            const long end = j + 1 < busy ? group.first + rest * (j + 1) / busy : p.n;
+            if (g > 0 && busy != before) {
+                // Every thread through the groups before.
+                waitUntil([&] { return p.leastDone() >= g; });
+            } else if (g > 0 && end > e) {
+                // The holes taken on from the next stretch: its thread
+                // through the groups before.
+                waitUntil([&] {
+                    return p.stages[j + 1].done.load(std::memory_order_acquire) >= g;
+                });
+            }
             b = j < busy ? group.first + rest * j / busy : p.n;
-            e = j + 1 < busy ? group.first + rest * (j + 1) / busy : p.n;
+            e = end;
             epoch = g + std::max<long>(1, rest / busy / (2L * kLanes));
         }
         if (j == 0) {
