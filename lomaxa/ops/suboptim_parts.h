@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,8 +42,10 @@ inline Dist dist2(Packed h, int lx, int ly) {
 }
 
 // The nearest holes to a point, over the distinct coordinates of a section
-// with the number of holes still waiting at each: a k-d tree whose nodes
-// count the waiting holes below them.
+// with the number of holes still waiting at each: a grid of square cells,
+// about two coordinates to a cell, that counts the coordinates with holes
+// waiting in each cell. A search goes round the cell of the point in rings
+// of cells until the rings left lie farther than the nearest hole found.
 class NearestIndex {
   public:
     NearestIndex(const Packed* first, const Packed* last) {
@@ -57,12 +60,39 @@ class NearestIndex {
             waiting_.push_back(static_cast<std::int32_t>(j - i));
             i = j;
         }
-        leafOf_.assign(points_.size(), -1);
-        order_.resize(points_.size());
-        for (std::size_t i = 0; i < order_.size(); ++i) {
-            order_[i] = static_cast<std::int32_t>(i);
+        if (points_.empty()) {
+            return;
         }
-        build(0, static_cast<std::int32_t>(order_.size()), -1);
+        int maxx = INT_MIN, maxy = INT_MIN;
+        minx_ = miny_ = INT_MAX;
+        for (const DAT& h : points_) {
+            minx_ = std::min<int>(minx_, h.x);
+            miny_ = std::min<int>(miny_, h.y);
+            maxx = std::max<int>(maxx, h.x);
+            maxy = std::max<int>(maxy, h.y);
+        }
+        const double area = static_cast<double>(maxx - minx_ + 1) * (maxy - miny_ + 1);
+        const double perCell = 2.0;
+        side_ = std::max(1, static_cast<int>(std::ceil(
+                                std::sqrt(area * perCell / static_cast<double>(points_.size())))));
+        cols_ = (maxx - minx_) / side_ + 1;
+        rows_ = (maxy - miny_) / side_ + 1;
+        const auto cells = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
+        cellStart_.assign(cells + 1, 0);
+        for (const DAT& h : points_) {
+            ++cellStart_[cellOf(h) + 1];
+        }
+        for (std::size_t c = 0; c < cells; ++c) {
+            cellStart_[c + 1] += cellStart_[c];
+        }
+        cellPoints_.resize(points_.size());
+        cellWaiting_.assign(cells, 0);
+        std::vector<std::int32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            const std::size_t c = cellOf(points_[i]);
+            cellPoints_[static_cast<std::size_t>(fill[c]++)] = static_cast<std::int32_t>(i);
+            ++cellWaiting_[c];
+        }
     }
 
     struct Nearest {
@@ -79,43 +109,89 @@ class NearestIndex {
     }
 
     // Every coordinate at the smallest distance from (lx, ly) that still has
-    // a hole waiting, into `at`; returns that distance (INT64_MAX when no
-    // hole waits).
+    // a hole waiting, into `at` in the order of the coordinates; returns
+    // that distance (INT64_MAX when no hole waits).
     Dist nearestAll(int lx, int ly, std::vector<std::int32_t>& at) {
-        Dist bestDist = INT64_MAX;
+        Dist best = INT64_MAX;
         at.clear();
-        stack_.clear();
-        stack_.push_back(0);
-        while (!stack_.empty()) {
-            const Node& nd = nodes_[static_cast<std::size_t>(stack_.back())];
-            stack_.pop_back();
-            if (nd.waiting == 0 || lowerBound(nd, lx, ly) > bestDist) {
-                continue;
+        if (points_.empty()) {
+            return best;
+        }
+        const int cx = std::clamp(floorDiv(lx - minx_, side_), 0, cols_ - 1);
+        const int cy = std::clamp(floorDiv(ly - miny_, side_), 0, rows_ - 1);
+        const int rings = std::max({cx, cols_ - 1 - cx, cy, rows_ - 1 - cy});
+        const auto look = [&](int x, int y) {
+            const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) +
+                                  static_cast<std::size_t>(x);
+            if (cellWaiting_[c] == 0 || cellBound(x, y, lx, ly) > best) {
+                return;
             }
-            if (nd.left < 0) {
-                for (std::int32_t i = nd.first; i < nd.last; ++i) {
-                    const std::int32_t pt = order_[static_cast<std::size_t>(i)];
-                    if (waiting_[static_cast<std::size_t>(pt)] == 0) {
-                        continue;
+            for (std::int32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+                const std::int32_t pt = cellPoints_[static_cast<std::size_t>(k)];
+                if (waiting_[static_cast<std::size_t>(pt)] == 0) {
+                    continue;
+                }
+                const Dist d = dist2(points_[static_cast<std::size_t>(pt)], lx, ly);
+                if (d < best) {
+                    best = d;
+                    at.clear();
+                }
+                if (d == best) {
+                    at.push_back(pt);
+                }
+            }
+        };
+        for (int r = 0; r <= rings; ++r) {
+            const int x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+            if (r > 0 && best != INT64_MAX) {
+                // Every coordinate of ring r lies beyond one side of the
+                // square of the rings inside it; where that square holds
+                // (lx, ly), the nearest side that has cells beyond it bounds
+                // the ring. Rings further out lie further still.
+                const int left = minx_ + (x0 + 1) * side_, right = minx_ + x1 * side_ - 1;
+                const int bottom = miny_ + (y0 + 1) * side_, top = miny_ + y1 * side_ - 1;
+                if (lx >= left && lx <= right && ly >= bottom && ly <= top) {
+                    Dist gap = INT64_MAX;
+                    if (x0 >= 0) {
+                        gap = std::min<Dist>(gap, lx - left + 1);
                     }
-                    const Dist d = dist2(points_[static_cast<std::size_t>(pt)], lx, ly);
-                    if (d < bestDist) {
-                        bestDist = d;
-                        at.clear();
+                    if (x1 < cols_) {
+                        gap = std::min<Dist>(gap, right + 1 - lx);
                     }
-                    if (d == bestDist) {
-                        at.push_back(pt);
+                    if (y0 >= 0) {
+                        gap = std::min<Dist>(gap, ly - bottom + 1);
+                    }
+                    if (y1 < rows_) {
+                        gap = std::min<Dist>(gap, top + 1 - ly);
+                    }
+                    if (gap == INT64_MAX || gap * gap > best) {
+                        break;
                     }
                 }
+            }
+            if (r == 0) {
+                look(cx, cy);
                 continue;
             }
-            const Node& a = nodes_[static_cast<std::size_t>(nd.left)];
-            const Node& b = nodes_[static_cast<std::size_t>(nd.right)];
-            const bool leftFirst = lowerBound(a, lx, ly) <= lowerBound(b, lx, ly);
-            stack_.push_back(leftFirst ? nd.right : nd.left);
-            stack_.push_back(leftFirst ? nd.left : nd.right);
+            for (int x = std::max(x0, 0); x <= std::min(x1, cols_ - 1); ++x) {
+                if (y0 >= 0) {
+                    look(x, y0);
+                }
+                if (y1 < rows_) {
+                    look(x, y1);
+                }
+            }
+            for (int y = std::max(y0 + 1, 0); y <= std::min(y1 - 1, rows_ - 1); ++y) {
+                if (x0 >= 0) {
+                    look(x0, y);
+                }
+                if (x1 < cols_) {
+                    look(x1, y);
+                }
+            }
         }
-        return bestDist;
+        std::sort(at.begin(), at.end());
+        return best;
     }
 
     const DAT& point(std::int32_t i) const { return points_[static_cast<std::size_t>(i)]; }
@@ -129,85 +205,44 @@ class NearestIndex {
 
     // One hole at point i has taken its place.
     void take(std::int32_t i) {
-        if (--waiting_[static_cast<std::size_t>(i)] > 0) {
-            return;
-        }
-        for (std::int32_t n = leafOf_[static_cast<std::size_t>(i)]; n >= 0;
-             n = nodes_[static_cast<std::size_t>(n)].parent) {
-            --nodes_[static_cast<std::size_t>(n)].waiting;
+        if (--waiting_[static_cast<std::size_t>(i)] == 0) {
+            --cellWaiting_[cellOf(points_[static_cast<std::size_t>(i)])];
         }
     }
 
     // A hole taken by mistake waits again.
     void give(std::int32_t i) {
-        if (waiting_[static_cast<std::size_t>(i)]++ > 0) {
-            return;
-        }
-        for (std::int32_t n = leafOf_[static_cast<std::size_t>(i)]; n >= 0;
-             n = nodes_[static_cast<std::size_t>(n)].parent) {
-            ++nodes_[static_cast<std::size_t>(n)].waiting;
+        if (waiting_[static_cast<std::size_t>(i)]++ == 0) {
+            ++cellWaiting_[cellOf(points_[static_cast<std::size_t>(i)])];
         }
     }
 
   private:
-    static constexpr std::int32_t kLeafSize = 8;
+    static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-    struct Node {
-        int minx = 0, miny = 0, maxx = 0, maxy = 0;
-        std::int32_t waiting = 0;          // points below with holes waiting
-        std::int32_t first = 0, last = 0;  // the points order_[first, last)
-        std::int32_t left = -1, right = -1, parent = -1;
-    };
-
-    static Dist lowerBound(const Node& n, int lx, int ly) {
-        const Dist dx = std::max({n.minx - lx, 0, lx - n.maxx});
-        const Dist dy = std::max({n.miny - ly, 0, ly - n.maxy});
-        return dx * dx + dy * dy;
+    std::size_t cellOf(const DAT& h) const {
+        return static_cast<std::size_t>((h.y - miny_) / side_) * static_cast<std::size_t>(cols_) +
+               static_cast<std::size_t>((h.x - minx_) / side_);
     }
 
-    std::int32_t build(std::int32_t first, std::int32_t last, std::int32_t parent) {
-        const auto self = static_cast<std::int32_t>(nodes_.size());
-        nodes_.emplace_back();
-        Node nd;
-        nd.first = first;
-        nd.last = last;
-        nd.parent = parent;
-        nd.waiting = last - first;
-        nd.minx = nd.miny = INT_MAX;
-        nd.maxx = nd.maxy = INT_MIN;
-        for (std::int32_t i = first; i < last; ++i) {
-            const DAT& h = points_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])];
-            nd.minx = std::min<int>(nd.minx, h.x);
-            nd.maxx = std::max<int>(nd.maxx, h.x);
-            nd.miny = std::min<int>(nd.miny, h.y);
-            nd.maxy = std::max<int>(nd.maxy, h.y);
-        }
-        if (last - first <= kLeafSize) {
-            for (std::int32_t i = first; i < last; ++i) {
-                leafOf_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])] = self;
-            }
-        } else {
-            const bool alongX = nd.maxx - nd.minx >= nd.maxy - nd.miny;
-            const std::int32_t mid = first + (last - first) / 2;
-            std::nth_element(order_.begin() + first, order_.begin() + mid, order_.begin() + last,
-                             [&](std::int32_t a, std::int32_t b) {
-                                 const DAT& ha = points_[static_cast<std::size_t>(a)];
-                                 const DAT& hb = points_[static_cast<std::size_t>(b)];
-                                 return alongX ? ha.x < hb.x : ha.y < hb.y;
-                             });
-            nd.left = build(first, mid, self);
-            nd.right = build(mid, last, self);
-        }
-        nodes_[static_cast<std::size_t>(self)] = nd;
-        return self;
+    // The smallest squared distance from (lx, ly) to any coordinate of cell
+    // (x, y).
+    Dist cellBound(int x, int y, int lx, int ly) const {
+        const int left = minx_ + x * side_, bottom = miny_ + y * side_;
+        const Dist dx = std::max({left - lx, 0, lx - (left + side_ - 1)});
+        const Dist dy = std::max({bottom - ly, 0, ly - (bottom + side_ - 1)});
+        return dx * dx + dy * dy;
     }
 
     std::vector<DAT> points_;
     std::vector<std::int32_t> waiting_;
-    std::vector<std::int32_t> order_;
-    std::vector<std::int32_t> leafOf_;
-    std::vector<Node> nodes_;
-    std::vector<std::int32_t> stack_;
+    int minx_ = 0, miny_ = 0;
+    int side_ = 1;  // of a cell, in mils
+    int cols_ = 1, rows_ = 1;
+    std::vector<std::int32_t>
+        cellStart_;  // the points of cell c: cellPoints_[start[c], start[c + 1])
+    std::vector<std::int32_t> cellPoints_;
+    std::vector<std::int32_t> cellWaiting_;  // points of each cell with holes waiting
     std::vector<std::int32_t> found_;
 };
 

@@ -123,6 +123,88 @@ void fillOneByOne(std::vector<suboptim::detail::Packed>& walked, std::size_t fro
     }
 }
 
+// The index of waiting holes against a search of every hole: the smallest
+// distance and every coordinate at it, from points inside and outside the
+// holes' area, while holes are taken and given back; boards spread out, on
+// a grid, on one line, on one point, with duplicates and at the edges of
+// the coordinate range.
+TEST(Suboptimization, IndexFindsEveryNearestHole) {
+    using boards::Kind;
+    namespace detail = suboptim::detail;
+    std::mt19937 rng(17);
+    std::vector<std::vector<DAT>> boardsToSearch;
+    for (Kind kind : {Kind::Random, Kind::Grid, Kind::Duplicates, Kind::Falling}) {
+        boardsToSearch.push_back(asDat(boards::points(kind, 1500, rng())));
+    }
+    boardsToSearch.push_back(std::vector<DAT>(40, DAT{700, 900}));
+    std::vector<DAT> dense;  // every point of a square: equal distances on the cells' edges
+    for (int i = 0; i < 1600; ++i) {
+        dense.push_back(
+            {static_cast<std::uint16_t>(100 + i % 40), static_cast<std::uint16_t>(200 + i / 40)});
+    }
+    std::shuffle(dense.begin(), dense.end(), rng);
+    boardsToSearch.push_back(dense);
+    std::vector<DAT> edges;
+    for (int i = 0; i < 300; ++i) {
+        edges.push_back(
+            {static_cast<std::uint16_t>(rng() % 2 == 0 ? rng() % 50 : 65535 - rng() % 50),
+             static_cast<std::uint16_t>(rng() % 65536)});
+    }
+    boardsToSearch.push_back(edges);
+    for (const std::vector<DAT>& holes : boardsToSearch) {
+        const std::vector<detail::Packed> packed = packedAll(holes);
+        detail::NearestIndex index(packed.data(), packed.data() + packed.size());
+        std::vector<DAT> waiting = holes;  // the holes not taken, in any order
+        std::vector<DAT> taken;
+        std::vector<std::int32_t> at;
+        for (int round = 0; round < 600; ++round) {
+            int lx = static_cast<int>(rng() % 65536), ly = static_cast<int>(rng() % 65536);
+            if (round % 3 != 0 && !waiting.empty()) {  // near a hole, as the walk asks
+                const DAT& h = waiting[rng() % waiting.size()];
+                lx = std::clamp(h.x + static_cast<int>(rng() % 61) - 30, 0, 65535);
+                ly = std::clamp(h.y + static_cast<int>(rng() % 61) - 30, 0, 65535);
+            }
+            std::int64_t least = INT64_MAX;
+            for (const DAT& h : waiting) {
+                least = std::min(least, detail::dist2(h, lx, ly));
+            }
+            std::vector<detail::Packed> expected;
+            for (const DAT& h : waiting) {
+                if (detail::dist2(h, lx, ly) == least) {
+                    expected.push_back(detail::pack(h));
+                }
+            }
+            std::sort(expected.begin(), expected.end());
+            expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+            ASSERT_EQ(index.nearestAll(lx, ly, at), least) << "round " << round;
+            std::vector<detail::Packed> got;
+            for (std::int32_t p : at) {
+                got.push_back(detail::pack(index.point(p)));
+            }
+            ASSERT_EQ(got, expected) << "round " << round;
+            // Take a hole (the nearest, as the walk does, or any), or give
+            // one back now and then.
+            if (!taken.empty() && rng() % 5 == 0) {
+                index.give(index.find(detail::pack(taken.back())));
+                waiting.push_back(taken.back());
+                taken.pop_back();
+            } else if (!waiting.empty()) {
+                const std::size_t i = rng() % 2 == 0 && !at.empty()
+                                          ? static_cast<std::size_t>(
+                                                std::find_if(waiting.begin(), waiting.end(),
+                                                             [&](const DAT& h) {
+                                                                 return detail::pack(h) == got[0];
+                                                             }) -
+                                                waiting.begin())
+                                          : rng() % waiting.size();
+                index.take(index.find(detail::pack(waiting[i])));
+                taken.push_back(waiting[i]);
+                waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
+}
+
 TEST(Suboptimization, IndexedWalkMatchesThePlainWalk) {
     using boards::Kind;
     std::mt19937 rng(11);
