@@ -50,12 +50,12 @@ constexpr int kLanes = 8 * kRegisters;  // places per thread
 constexpr int kMaxParts = 4;            // threads
 constexpr int kMaxPlaces = kLanes * kMaxParts;
 constexpr std::size_t kHandOn =
-    std::size_t{kLanes} * kLag;               // steps from a hole's first place to past its last
-constexpr std::size_t kBlock = 512;           // steps between looks at the other threads
-constexpr std::size_t kHolesPerPart = 2048;   // a thread for every so many holes of the rest
-constexpr int kShortestPass = 16;             // fewer places are filled one at a time
-constexpr std::size_t kLongestDetour = 4096;  // places filled one at a time at most between tries
-constexpr int kPatience = 256;                // pauses before a waiting thread yields its core
+    std::size_t{kLanes} * kLag;                // steps from a hole's first place to past its last
+constexpr std::size_t kBlock = 512;            // steps between looks at the other threads
+constexpr std::size_t kHolesPerPart = 2048;    // a thread for every so many holes of the rest
+constexpr int kShortestPass = 16;              // fewer places are filled one at a time
+constexpr std::size_t kLongestDetour = 16384;  // places filled one at a time at most between tries
+constexpr int kPatience = 256;                 // pauses before a waiting thread yields its core
 
 // The verdict on a guessed place.
 enum : int { kOpen = 0, kRight = 1, kWrong = 2 };
@@ -667,9 +667,8 @@ void stage(Pipe& p, int j) {
             } else if (g > 0 && end > e) {
                 // The holes taken on from the next stretch: its thread
                 // through the groups before.
-                waitUntil([&] {
-                    return p.stages[j + 1].done.load(std::memory_order_acquire) >= g;
-                });
+                waitUntil(
+                    [&] { return p.stages[j + 1].done.load(std::memory_order_acquire) >= g; });
             }
             b = j < busy ? group.first + rest * j / busy : p.n;
             e = end;
