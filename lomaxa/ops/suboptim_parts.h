@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -394,6 +395,26 @@ __attribute__((target("avx2,bmi"), always_inline)) inline std::size_t carrySpars
     return t;
 }
 #endif
+
+// Tasks run each on a thread of its own, all at the same time, on threads
+// kept from one job to the next: task(0), ..., task(count - 1) start when
+// the object is made, and wait() (or the destructor) waits for them all.
+// Throws std::system_error when the threads cannot be had; then no task
+// runs.
+class Workers {
+  public:
+    Workers(unsigned count, const std::function<void(int)>& task);
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+    ~Workers();
+    void wait();
+
+    struct Slot;
+
+  private:
+    std::vector<Slot*> slots_;
+    bool waited_ = false;
+};
 
 // One place filled by the exchanges: the hole standing at a[p] is compared
 // with a[p + 1], ..., a[n - 1] in turn against the previous hole (lx, ly),

@@ -434,16 +434,10 @@ void runPart(Pass&, int) {}
 class Crew {
   public:
     // Throws std::system_error when the threads cannot all be started.
-    Crew(int helpers, bool callerWorks) : callerWorks_(callerWorks) {
-        try {
-            for (int i = 0; i < helpers; ++i) {
-                threads_.emplace_back([this, i] { work(i + (callerWorks_ ? 1 : 0)); });
-            }
-        } catch (...) {
-            stopAll();
-            throw;
-        }
-    }
+    Crew(int helpers, bool callerWorks)
+        : callerWorks_(callerWorks),
+          helpers_(static_cast<unsigned>(helpers)),
+          threads_(helpers_, [this](int i) { work(i + (callerWorks_ ? 1 : 0)); }) {}
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
     ~Crew() { stopAll(); }
@@ -461,7 +455,7 @@ class Crew {
     }
 
     void finish() {
-        const auto helpers = static_cast<unsigned>(threads_.size());
+        const unsigned helpers = helpers_;
         for (int spin = 0;; ++spin) {
             const unsigned done = finished_.load(std::memory_order_acquire);
             if (done == helpers) {
@@ -482,9 +476,7 @@ class Crew {
         quit_.store(true, std::memory_order_relaxed);
         round_.fetch_add(1, std::memory_order_release);
         round_.notify_all();
-        for (std::thread& t : threads_) {
-            t.join();
-        }
+        threads_.wait();
     }
 
     void work(int part) {
@@ -511,11 +503,12 @@ class Crew {
     }
 
     const bool callerWorks_;
-    std::vector<std::thread> threads_;
+    const unsigned helpers_;
     std::atomic<unsigned> round_{0};
     std::atomic<unsigned> finished_{0};
     std::atomic<bool> quit_{false};
     Pass* pass_ = nullptr;
+    Workers threads_;  // last: started once everything above is set
 };
 
 // Facts about the places of a pass learnt from a pass that stopped.
@@ -779,16 +772,11 @@ std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, i
         giveBack();
         return from;
     }
-    std::vector<std::thread> crew;
+    std::unique_ptr<Workers> crew;
     try {
-        for (int j = 0; j < p.threads; ++j) {
-            crew.emplace_back(stage, std::ref(p), j);
-        }
+        crew = std::make_unique<Workers>(static_cast<unsigned>(p.threads),
+                                         [&p](int j) { stage(p, j); });
     } catch (const std::system_error&) {
-        p.ended.store(true, std::memory_order_release);
-        for (std::thread& t : crew) {
-            t.join();
-        }
         giveBack();
         return from;  // no threads to be had
     }
@@ -823,9 +811,7 @@ std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, i
         }
     }
     p.ended.store(true, std::memory_order_release);
-    for (std::thread& t : crew) {
-        t.join();
-    }
+    crew->wait();
     lx = static_cast<int>(before & 0xFFFFu);
     ly = static_cast<int>(before >> 16);
     return i;

@@ -159,7 +159,7 @@ struct Shared {
     int threads = 0;
     Packed start = 0;        // the hole before the first place
     Packed* walk = nullptr;  // the holes the places get, from the first place on
-    std::atomic<int> go{0};  // 1: run, 2: give up before starting
+    std::atomic<int> go{0};  // 1: run
     std::unique_ptr<Crewman[]> crew;
 
     long leastApplied() const {
@@ -389,23 +389,16 @@ std::size_t fillByStretches(Packed* list, std::size_t from, std::size_t to, std:
     s.walk = walk.data();
     s.start = pack({static_cast<std::uint16_t>(lx), static_cast<std::uint16_t>(ly)});
     // The calling thread keeps the first stretch.
-    std::vector<std::thread> crew;
+    std::unique_ptr<Workers> crew;
     try {
-        for (int j = 1; j < s.threads; ++j) {
-            crew.emplace_back(crewman, std::ref(s), j);
-        }
+        crew = std::make_unique<Workers>(static_cast<unsigned>(s.threads - 1),
+                                         [&s](int k) { crewman(s, k + 1); });
     } catch (const std::system_error&) {
-        s.go.store(2, std::memory_order_release);
-        for (std::thread& t : crew) {
-            t.join();
-        }
         return from;  // no threads to be had: the caller fills the places
     }
     s.go.store(1, std::memory_order_release);
     crewman(s, 0);
-    for (std::thread& t : crew) {
-        t.join();
-    }
+    crew->wait();
     for (const Packed h : walk) {
         index.take(index.find(h));
     }

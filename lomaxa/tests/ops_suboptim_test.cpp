@@ -2,7 +2,9 @@
 // the sections and dropped lines of the output, its endings on bad input,
 // and the walk through the index against the plain comparison of every pair.
 #include <array>
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "bench/lomaxa_literal.h"
 #include "ops/suboptim.h"
@@ -443,6 +445,37 @@ TEST(Suboptimization, StretchPassesMatchThePlainWalk) {
     detail::NearestIndex index(few.data(), few.data() + few.size());
     int lx = 0, ly = 0;
     EXPECT_EQ(detail::fillByStretchPasses(few.data(), 0, few.size(), lx, ly, index, 4), 0u);
+}
+
+// The kept threads run every task of a job at the same time (here each
+// waits for all the others), job after job on the same threads, and a task
+// may start a job of its own.
+TEST(Suboptimization, WorkersRunEveryTaskAtOnce) {
+    namespace detail = suboptim::detail;
+    for (int job = 0; job < 50; ++job) {
+        const unsigned count = 1 + static_cast<unsigned>(job % 6);
+        std::atomic<unsigned> arrived{0};
+        std::vector<int> seen(count, 0);
+        detail::Workers workers(count, [&](int i) {
+            seen[static_cast<std::size_t>(i)] += 1;
+            arrived.fetch_add(1);
+            while (arrived.load() < count) {
+                std::this_thread::yield();
+            }
+        });
+        workers.wait();
+        EXPECT_EQ(arrived.load(), count);
+        EXPECT_EQ(seen, std::vector<int>(count, 1));
+    }
+    std::atomic<int> inner{0};
+    {
+        detail::Workers outer(2, [&](int i) {
+            if (i == 0) {
+                detail::Workers nested(3, [&](int) { inner.fetch_add(1); });
+            }
+        });
+    }
+    EXPECT_EQ(inner.load(), 3);
 }
 
 // A walk that starts in the middle of the list, after places already filled.
