@@ -238,6 +238,9 @@ void cutStretches(const Shared& s, long q, long lastEpoch, int parity, int busy,
     cut = next;
 }
 
+// Places between two readings of the clock.
+constexpr long kTimedEvery = 8;
+
 // Exchanged holes more than one in this many groups of eight make the next
 // place go through the stretch without branches.
 constexpr unsigned kDenseGroups = 4;
@@ -289,13 +292,16 @@ void crewman(Shared& s, int j) {
         }
         const int lx = static_cast<int>(previous & 0xFFFFu);
         const int ly = static_cast<int>(previous >> 16);
-        const Clock::time_point started = Clock::now();
+        // The time the thread spends on its stretch is taken every so many
+        // places: reading the clock is not free.
+        const bool timed = q % kTimedEvery == 0;
+        const Clock::time_point started = timed ? Clock::now() : Clock::time_point{};
         const InStretch near = nearestIn(s.list, b, e, lx, ly);
         Told& mine = me.told[static_cast<std::size_t>(q % kRing)];
         mine.dist = near.dist;
         mine.hole = near.at >= 0 ? s.list[near.at] : 0;
         mine.place.store(q, std::memory_order_release);
-        Clock::duration took = Clock::now() - started;
+        Clock::duration took = timed ? Clock::now() - started : Clock::duration{};
         // The nearest hole before this stretch, the first of the nearest
         // (in the first stretch the place's own hole, whose place is filled
         // at the end).
@@ -318,15 +324,19 @@ void crewman(Shared& s, int j) {
         // The holes the exchanges reach end with the nearest one, which goes
         // on; the first of them takes the hole that comes in.
         if (near.dist < comesDist) {
-            const Clock::time_point carrying = Clock::now();
+            const Clock::time_point carrying = timed ? Clock::now() : Clock::time_point{};
             const unsigned exchanged =
                 carry(s.list, first, near.at + 1, lx, ly, comes, comesDist, dense);
-            took += Clock::now() - carrying;
+            if (timed) {
+                took += Clock::now() - carrying;
+            }
             dense = exchanged * kDenseGroups * 8 > static_cast<unsigned long>(near.at + 1 - first);
         }
-        me.spent[static_cast<std::size_t>(parity)].fetch_add(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(took).count(),
-            std::memory_order_relaxed);
+        if (timed) {
+            me.spent[static_cast<std::size_t>(parity)].fetch_add(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(took).count(),
+                std::memory_order_relaxed);
+        }
         // The place gets the first hole at the smallest distance: the
         // nearest of the first stretch that has one at that distance.
         Packed result = j == 0 ? s.list[b] : comes;
