@@ -197,11 +197,22 @@ class NearestIndex {
 
     const DAT& point(std::int32_t i) const { return points_[static_cast<std::size_t>(i)]; }
 
-    // The point with coordinates h (which must be one of them).
+    // The point with coordinates h, from the points of its cell; -1 when h
+    // is none of them.
     std::int32_t find(Packed h) const {
-        const auto at = std::lower_bound(points_.begin(), points_.end(), h,
-                                         [](const DAT& p, Packed v) { return pack(p) < v; });
-        return static_cast<std::int32_t>(at - points_.begin());
+        const DAT p = unpack(h);
+        if (points_.empty() || p.x < minx_ || p.y < miny_ || (p.x - minx_) / side_ >= cols_ ||
+            (p.y - miny_) / side_ >= rows_) {
+            return -1;
+        }
+        const std::size_t c = cellOf(p);
+        for (std::int32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+            const std::int32_t pt = cellPoints_[static_cast<std::size_t>(k)];
+            if (pack(points_[static_cast<std::size_t>(pt)]) == h) {
+                return pt;
+            }
+        }
+        return -1;
     }
 
     // One hole at point i has taken its place.

@@ -156,6 +156,19 @@ TEST(Suboptimization, IndexFindsEveryNearestHole) {
     for (const std::vector<DAT>& holes : boardsToSearch) {
         const std::vector<detail::Packed> packed = packedAll(holes);
         detail::NearestIndex index(packed.data(), packed.data() + packed.size());
+        // Every hole's coordinates are found, and coordinates of no hole
+        // are not, inside the holes' area or outside it.
+        for (const detail::Packed h : packed) {
+            ASSERT_EQ(detail::pack(index.point(index.find(h))), h);
+        }
+        for (const DAT probe : {DAT{0, 0}, DAT{65535, 65535}, DAT{holes[0].x, 0},
+                                DAT{static_cast<std::uint16_t>(holes[0].x + 1), holes[0].y}}) {
+            const bool onBoard =
+                std::find(packed.begin(), packed.end(), detail::pack(probe)) != packed.end();
+            if (!onBoard) {
+                EXPECT_EQ(index.find(detail::pack(probe)), -1);
+            }
+        }
         std::vector<DAT> waiting = holes;  // the holes not taken, in any order
         std::vector<DAT> taken;
         std::vector<std::int32_t> at;
