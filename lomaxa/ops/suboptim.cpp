@@ -7,12 +7,6 @@
 #include <cmath>
 #include <string>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define DRILL_SUBOPTIM_AVX2 1
-#include <immintrin.h>
-#else
-#define DRILL_SUBOPTIM_AVX2 0
-#endif
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -131,7 +125,7 @@ void fillVector4(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
 }
 #endif
 
-#if DRILL_SUBOPTIM_AVX2
+#if DRILL_SUBOPTIM_X86
 // Eight holes at a time. Near the place being filled the holes that take
 // the place in turn are dense (the earlier exchanges leave a run of holes
 // ever nearer to the walk there), so the first part of the list is gone
@@ -159,7 +153,7 @@ Fill kernelFill(Kernel kernel, bool vectorRange) {
     if (!vectorRange || kernel == Kernel::Plain || !kernelAvailable(kernel)) {
         return fillPlain;
     }
-#if DRILL_SUBOPTIM_AVX2
+#if DRILL_SUBOPTIM_X86
     if (kernel == Kernel::Vector8 || (kernel == Kernel::Best && kernelAvailable(Kernel::Vector8))) {
         return fillVector8;
     }
@@ -229,7 +223,7 @@ bool kernelAvailable(Kernel kernel) {
             return false;
 #endif
         case Kernel::Vector8:
-#if DRILL_SUBOPTIM_AVX2
+#if DRILL_SUBOPTIM_X86
             return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                    __builtin_cpu_supports("popcnt");
 #else

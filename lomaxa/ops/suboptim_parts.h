@@ -11,9 +11,16 @@
 #include <functional>
 #include <vector>
 
+// Whether the vector kernels are built (x86-64 with GCC or Clang); whether
+// the processor runs them is asked at run time.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DRILL_SUBOPTIM_X86 1
 #include <immintrin.h>
+#else
+#define DRILL_SUBOPTIM_X86 0
 #endif
+
+#include <thread>
 
 #include "ops/suboptim.h"
 
@@ -258,7 +265,7 @@ class NearestIndex {
     std::vector<std::int32_t> found_;
 };
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if DRILL_SUBOPTIM_X86
 // The lanes of a group of eight squared distances (in list order) that are
 // strictly nearer than `limit` (eight equal lanes) and than every lane
 // before them, as a bit mask; `least` gets the group's smallest distance in
@@ -298,7 +305,7 @@ inline void carryEach(Packed* a, std::size_t t, std::size_t end, int lx, int ly,
     }
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if DRILL_SUBOPTIM_X86
 // (lx, ly) in every lane, packed as the holes are.
 __attribute__((target("avx2"), always_inline)) inline __m256i packedBase(int lx, int ly) {
     return _mm256_set1_epi32(
@@ -406,6 +413,29 @@ __attribute__((target("avx2,bmi"), always_inline)) inline std::size_t carrySpars
     return t;
 }
 #endif
+
+// A short pause of a thread that waits for another.
+inline void relax() {
+#if DRILL_SUBOPTIM_X86
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Waits until ready() holds: pausing `patience` times, then giving the core
+// away between looks, since where threads outnumber the cores the one
+// waited for may not be running.
+template <class Ready>
+void spinUntil(Ready ready, int patience) {
+    for (int spin = 0; !ready(); ++spin) {
+        if (spin < patience) {
+            relax();
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
 
 // Tasks run each on a thread of its own, all at the same time, on threads
 // kept from one job to the next: task(0), ..., task(count - 1) start when

@@ -33,13 +33,6 @@
 
 #include "ops/suboptim_parts.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define DRILL_SUBOPTIM_PASSES 1
-#include <immintrin.h>
-#else
-#define DRILL_SUBOPTIM_PASSES 0
-#endif
-
 namespace lomaxa::suboptim::detail {
 
 namespace {
@@ -91,15 +84,7 @@ struct Pass {
     std::array<Packed, kMaxPlaces> result{};
 };
 
-inline void relax() {
-#if DRILL_SUBOPTIM_PASSES
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-#if DRILL_SUBOPTIM_PASSES
+#if DRILL_SUBOPTIM_X86
 
 #define DRILL_AVX2 __attribute__((target("avx2")))
 #define DRILL_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
@@ -291,17 +276,14 @@ DRILL_AVX2 void runPart(Pass& pass, int part) {
         // them on by then.
         const std::size_t ahead = std::min(t1 + kBlock, m);
         if (from != nullptr) {
-            for (int spin = 0; from->load(std::memory_order_acquire) < ahead; ++spin) {
-                if (pass.stop.load(std::memory_order_relaxed)) {
-                    return;
-                }
-                // Where threads outnumber the cores the thread before may
-                // not be running: let it.
-                if (spin < kPatience) {
-                    relax();
-                } else {
-                    std::this_thread::yield();
-                }
+            spinUntil(
+                [&] {
+                    return from->load(std::memory_order_acquire) >= ahead ||
+                           pass.stop.load(std::memory_order_relaxed);
+                },
+                kPatience);
+            if (pass.stop.load(std::memory_order_relaxed)) {
+                return;
             }
         }
         for (std::size_t f = t1; f < ahead; f += 16) {
@@ -581,7 +563,7 @@ constexpr std::size_t kStageHoles = 512;      // fewer holes a thread are not wo
 constexpr std::size_t kStageRest = 256;       // shorter rests are left to the passes
 constexpr std::size_t kStageCooldown = 1024;  // places before stretch passes are tried again
 
-#if DRILL_SUBOPTIM_PASSES
+#if DRILL_SUBOPTIM_X86
 
 struct StageGroup {
     long first = 0;  // its first place
@@ -620,13 +602,7 @@ struct Pipe {
 
 template <class Ready>
 void waitUntil(Ready ready) {
-    for (int spin = 0; !ready(); ++spin) {
-        if (spin < kPatience * 8) {
-            relax();
-        } else {
-            std::this_thread::yield();
-        }
-    }
+    spinUntil(ready, kPatience * 8);
 }
 
 void stage(Pipe& p, int j) {
@@ -733,7 +709,7 @@ int planGroup(StageGroup& group, NearestIndex& index, std::size_t at, Packed bef
 }  // namespace
 
 bool passesAvailable() {
-#if DRILL_SUBOPTIM_PASSES
+#if DRILL_SUBOPTIM_X86
     return __builtin_cpu_supports("avx2");
 #else
     return false;
@@ -743,7 +719,7 @@ bool passesAvailable() {
 std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, int& lx, int& ly,
                                 NearestIndex& index, unsigned threads,
                                 const std::vector<Packed>& walked) {
-#if DRILL_SUBOPTIM_PASSES
+#if DRILL_SUBOPTIM_X86
     // As many threads as the rest gives stretches worth having.
     threads = std::min<unsigned>(threads, static_cast<unsigned>((n - from) / kStageHoles));
     if (threads < 2 || n <= from || n - from < kStageHoles * 4) {
@@ -822,6 +798,7 @@ std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, i
     (void)ly;
     (void)index;
     (void)threads;
+    (void)walked;
     return from;
 #endif
 }

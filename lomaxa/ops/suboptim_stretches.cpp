@@ -32,13 +32,6 @@
 
 #include "ops/suboptim_parts.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define DRILL_SUBOPTIM_STRETCHES 1
-#include <immintrin.h>
-#else
-#define DRILL_SUBOPTIM_STRETCHES 0
-#endif
-
 namespace lomaxa::suboptim::detail {
 
 namespace {
@@ -48,17 +41,11 @@ constexpr std::size_t kStretchHoles = 256;  // fewer holes a thread are not wort
 constexpr long kRing = 1024;                // places the threads may be apart, twice over
 constexpr int kPatience = 2048;             // pauses before a waiting thread yields its core
 
-#if DRILL_SUBOPTIM_STRETCHES
+#if DRILL_SUBOPTIM_X86
 
 template <class Ready>
 void waitFor(Ready ready) {
-    for (int spin = 0; !ready(); ++spin) {
-        if (spin < kPatience) {
-            _mm_pause();
-        } else {
-            std::this_thread::yield();
-        }
-    }
+    spinUntil(ready, kPatience);
 }
 
 // The nearest hole of a[b, e) to (lx, ly): its squared distance (INT32_MAX for an empty stretch)
@@ -159,7 +146,6 @@ struct Shared {
     int threads = 0;
     Packed start = 0;        // the hole before the first place
     Packed* walk = nullptr;  // the holes the places get, from the first place on
-    std::atomic<int> go{0};  // 1: run
     std::unique_ptr<Crewman[]> crew;
 
     long leastApplied() const {
@@ -246,10 +232,6 @@ constexpr long kTimedEvery = 8;
 constexpr unsigned kDenseGroups = 4;
 
 void crewman(Shared& s, int j) {
-    waitFor([&] { return s.go.load(std::memory_order_acquire) != 0; });
-    if (s.go.load(std::memory_order_relaxed) != 1) {
-        return;
-    }
     Crewman& me = s.crew[j];
     const auto jj = static_cast<std::size_t>(j);
     std::vector<long> cut(static_cast<std::size_t>(s.threads + 1));
@@ -362,7 +344,7 @@ void crewman(Shared& s, int j) {
 }  // namespace
 
 unsigned stretchThreads() {
-#if DRILL_SUBOPTIM_STRETCHES
+#if DRILL_SUBOPTIM_X86
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("bmi") ||
         !__builtin_cpu_supports("popcnt")) {
         return 0;
@@ -377,7 +359,7 @@ unsigned stretchThreads() {
 
 std::size_t fillByStretches(Packed* list, std::size_t from, std::size_t to, std::size_t n, int& lx,
                             int& ly, NearestIndex& index, unsigned threads) {
-#if DRILL_SUBOPTIM_STRETCHES
+#if DRILL_SUBOPTIM_X86
     threads = std::min<unsigned>(threads, static_cast<unsigned>((n - from) / kStretchHoles));
     if (threads < 2 || n <= from) {
         return from;
@@ -406,7 +388,6 @@ std::size_t fillByStretches(Packed* list, std::size_t from, std::size_t to, std:
     } catch (const std::system_error&) {
         return from;  // no threads to be had: the caller fills the places
     }
-    s.go.store(1, std::memory_order_release);
     crewman(s, 0);
     crew->wait();
     for (const Packed h : walk) {
