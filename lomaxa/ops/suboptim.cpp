@@ -60,9 +60,7 @@ std::size_t walkWithoutTies(std::vector<Packed>& a, std::size_t from, int lx, in
     for (std::size_t p = from; p < a.size(); ++p) {
         const NearestIndex::Nearest n = index.nearest(lx, ly);
         if (n.tie) {
-            for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-                index.give(*it);
-            }
+            index.giveBack(taken);
             if (walked != nullptr) {
                 walked->swap(out);
             }

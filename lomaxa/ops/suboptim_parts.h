@@ -236,6 +236,15 @@ class NearestIndex {
         }
     }
 
+    // Every hole of `taken` waits again, the last taken first; `taken` is
+    // left empty.
+    void giveBack(std::vector<std::int32_t>& taken) {
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+            give(*it);
+        }
+        taken.clear();
+    }
+
   private:
     static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 

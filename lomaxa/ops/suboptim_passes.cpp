@@ -539,10 +539,7 @@ void makePlan(Plan& plan, NearestIndex& index, Packed start, int places, const K
 }
 
 void giveBack(NearestIndex& index, Plan& plan) {
-    for (auto it = plan.taken.rbegin(); it != plan.taken.rend(); ++it) {
-        index.give(*it);
-    }
-    plan.taken.clear();
+    index.giveBack(plan.taken);
 }
 
 int threadsWanted(unsigned asked) {
@@ -738,14 +735,9 @@ std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, i
     const Walked known{walked.data(), from, from + walked.size()};
     // The threads are started only when a whole group comes before the
     // first tie.
-    const auto giveBack = [&] {
-        for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-            index.give(*it);
-        }
-    };
     if (planGroup(p.groups[0], index, from, before, known, ties, taken, tie, after) < kLanes ||
         tie) {
-        giveBack();
+        index.giveBack(taken);
         return from;
     }
     std::unique_ptr<Workers> crew;
@@ -753,7 +745,7 @@ std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, i
         crew = std::make_unique<Workers>(static_cast<unsigned>(p.threads),
                                          [&p](int j) { stage(p, j); });
     } catch (const std::system_error&) {
-        giveBack();
+        index.giveBack(taken);
         return from;  // no threads to be had
     }
     std::size_t i = from;
@@ -782,7 +774,7 @@ std::size_t fillByStretchPasses(Packed* list, std::size_t from, std::size_t n, i
         StageGroup& next = p.groups[static_cast<std::size_t>(g % kGroupRing)];
         if (planGroup(next, index, i, before, known, ties, taken, tie, after) < kShortestPass &&
             tie && tieBefore) {
-            giveBack();
+            index.giveBack(taken);
             break;
         }
     }

@@ -105,6 +105,18 @@ std::vector<DAT> asDat(const std::vector<boards::Point>& points) {
     return out;
 }
 
+// `holes` holes on a small area of side x side points 3 by 4 mils apart:
+// ties and duplicates everywhere.
+std::vector<DAT> crowdedBoard(std::mt19937& rng, int holes, int side) {
+    std::vector<DAT> crowded;
+    for (int i = 0; i < holes; ++i) {
+        const auto x = static_cast<std::uint16_t>(rng() % static_cast<unsigned>(side) * 3);
+        const auto y = static_cast<std::uint16_t>(rng() % static_cast<unsigned>(side) * 4);
+        crowded.push_back({x, y});
+    }
+    return crowded;
+}
+
 std::vector<suboptim::detail::Packed> packedAll(const std::vector<DAT>& holes) {
     std::vector<suboptim::detail::Packed> packed;
     for (const DAT& h : holes) {
@@ -306,12 +318,7 @@ TEST(Suboptimization, PassesMatchThePlainWalk) {
             boardsToWalk.push_back(asDat(boards::points(kind, n, rng())));
         }
     }
-    std::vector<DAT> crowded;  // a small area: ties and duplicates everywhere
-    for (int i = 0; i < 2500; ++i) {
-        crowded.push_back({static_cast<std::uint16_t>(rng() % 30 * 3),
-                           static_cast<std::uint16_t>(rng() % 30 * 4)});
-    }
-    boardsToWalk.push_back(crowded);
+    boardsToWalk.push_back(crowdedBoard(rng, 2500, 30));
     std::vector<DAT> corner = asDat(boards::points(Kind::Random, 2000, rng()));
     corner[rng() % corner.size()] = {32767, 32767};  // the largest that fits the lanes
     corner[rng() % corner.size()] = {0, 0};
@@ -363,12 +370,7 @@ TEST(Suboptimization, StretchesMatchThePlainWalk) {
     for (Kind kind : {Kind::Random, Kind::Grid, Kind::Duplicates, Kind::Falling}) {
         boardsToWalk.push_back(asDat(boards::points(kind, 6000, rng())));
     }
-    std::vector<DAT> crowded;  // ties and duplicates everywhere
-    for (int i = 0; i < 4000; ++i) {
-        crowded.push_back({static_cast<std::uint16_t>(rng() % 40 * 3),
-                           static_cast<std::uint16_t>(rng() % 40 * 4)});
-    }
-    boardsToWalk.push_back(crowded);
+    boardsToWalk.push_back(crowdedBoard(rng, 4000, 40));
     for (const std::vector<DAT>& holes : boardsToWalk) {
         const std::vector<DAT> expected = plainWalk(holes);
         for (unsigned threads : {2u, 3u, 8u}) {
