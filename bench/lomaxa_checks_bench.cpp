@@ -2,11 +2,13 @@
 // on boards of the maximum size (30000 holes; one drill and 20 drills;
 // random, grid-aligned and duplicate-heavy), each beside the swap command,
 // one streaming pass over the same file. The counter x_zmenxy is the time of
-// the command divided by the time of the swap on the same board.
+// the command divided by the time of the swap on the same board, run in
+// turn with it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/lomaxa_boards.h"
 #include "shell/lomax.h"
@@ -94,31 +97,29 @@ double runOnce(const std::string& input, Command command) {
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
-// The swap on the same board, the best of a few runs.
-double swapTime(const std::string& input) {
-    static std::map<std::string, double> best;
-    auto it = best.find(input);
-    if (it == best.end()) {
-        double t = 1e9;
-        for (int i = 0; i < 7; ++i) {
-            t = std::min(t, runOnce(input, &lomaxa::TLomax::zmenxy));
-        }
-        it = best.emplace(input, t).first;
-    }
-    return it->second;
-}
-
+// The command timed, each run followed by an untimed swap on the same board,
+// so that both are measured under the same load: on a shared machine the
+// speed of a core can halve and come back within seconds. x_zmenxy is the
+// ratio of the two medians.
 void runCommand(benchmark::State& state, Command command) {
     const Kind kind = static_cast<Kind>(state.range(0));
     const int drills = static_cast<int>(state.range(1));
     const std::string& input = boardFile(kind, drills);
-    double total = 0;
+    std::vector<double> times, swaps;
     for (auto _ : state) {
         const double t = runOnce(input, command);
         state.SetIterationTime(t);
-        total += t;
+        times.push_back(t);
+        state.PauseTiming();
+        swaps.push_back(runOnce(input, &lomaxa::TLomax::zmenxy));
+        state.ResumeTiming();
     }
-    state.counters["x_zmenxy"] = total / static_cast<double>(state.iterations()) / swapTime(input);
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t m = v.size() / 2;
+        return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
+    };
+    state.counters["x_zmenxy"] = median(times) / median(swaps);
 }
 
 void BM_zmenxy(benchmark::State& s) {
