@@ -16,10 +16,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/lomaxa_boards.h"
+#include "ops/suboptim.h"
 #include "shell/lomax.h"
 #include "tv/scripted.h"
 
@@ -145,6 +147,25 @@ void boards(benchmark::internal::Benchmark* b) {
     b->ArgNames({"kind", "drills"})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+// The walk alone on one line of 30000 holes in two groups far apart, the
+// line along X and along Y: the search for the nearest hole grows along
+// the line to cross the gap.
+void BM_walkAlongALine(benchmark::State& state) {
+    std::vector<lomaxa::suboptim::DAT> line;
+    for (int i = 0; i < 30000; ++i) {
+        const auto along = static_cast<std::uint16_t>(i < 15000 ? 100 + i : 40000 + i - 15000);
+        line.push_back(state.range(0) == 0 ? lomaxa::suboptim::DAT{along, 500}
+                                           : lomaxa::suboptim::DAT{500, along});
+    }
+    std::shuffle(line.begin(), line.end(), std::mt19937(7));
+    for (auto _ : state) {
+        std::vector<lomaxa::suboptim::DAT> walked = line;
+        lomaxa::suboptim::walkSection(walked);
+        benchmark::DoNotOptimize(walked.data());
+    }
+}
+
+BENCHMARK(BM_walkAlongALine)->ArgName("alongY")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_zmenxy)->Apply(boards);
 BENCHMARK(BM_duplic)->Apply(boards);
 BENCHMARK(BM_distan)->Apply(boards);

@@ -181,20 +181,27 @@ class NearestIndex {
                 look(cx, cy);
                 continue;
             }
-            for (int x = std::max(x0, 0); x <= std::min(x1, cols_ - 1); ++x) {
-                if (y0 >= 0) {
-                    look(x, y0);
-                }
-                if (y1 < rows_) {
-                    look(x, y1);
+            // A side of the ring beyond the grid has no cells: on a board
+            // of one row or column the rings grow far along it, and going
+            // through their empty sides would cost the square of the way.
+            if (y0 >= 0 || y1 < rows_) {
+                for (int x = std::max(x0, 0); x <= std::min(x1, cols_ - 1); ++x) {
+                    if (y0 >= 0) {
+                        look(x, y0);
+                    }
+                    if (y1 < rows_) {
+                        look(x, y1);
+                    }
                 }
             }
-            for (int y = std::max(y0 + 1, 0); y <= std::min(y1 - 1, rows_ - 1); ++y) {
-                if (x0 >= 0) {
-                    look(x0, y);
-                }
-                if (x1 < cols_) {
-                    look(x1, y);
+            if (x0 >= 0 || x1 < cols_) {
+                for (int y = std::max(y0 + 1, 0); y <= std::min(y1 - 1, rows_ - 1); ++y) {
+                    if (x0 >= 0) {
+                        look(x0, y);
+                    }
+                    if (x1 < cols_) {
+                        look(x1, y);
+                    }
                 }
             }
         }

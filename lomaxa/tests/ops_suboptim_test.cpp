@@ -165,6 +165,19 @@ TEST(Suboptimization, IndexFindsEveryNearestHole) {
              static_cast<std::uint16_t>(rng() % 65536)});
     }
     boardsToSearch.push_back(edges);
+    // One column, and one row, of two groups far apart: the rings grow
+    // along the line, with no cells on two of their sides.
+    std::vector<DAT> column;
+    for (int i = 0; i < 400; ++i) {
+        column.push_back({300, static_cast<std::uint16_t>(i < 200 ? 100 + i : 40000 + i)});
+    }
+    std::shuffle(column.begin(), column.end(), rng);
+    boardsToSearch.push_back(column);
+    std::vector<DAT> row = column;
+    for (DAT& h : row) {
+        std::swap(h.x, h.y);
+    }
+    boardsToSearch.push_back(row);
     for (const std::vector<DAT>& holes : boardsToSearch) {
         const std::vector<detail::Packed> packed = packedAll(holes);
         detail::NearestIndex index(packed.data(), packed.data() + packed.size());
