@@ -147,13 +147,13 @@ void boards(benchmark::internal::Benchmark* b) {
     b->ArgNames({"kind", "drills"})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-// The walk alone on one line of 30000 holes in two groups far apart, the
-// line along X and along Y: the search for the nearest hole grows along
-// the line to cross the gap.
+// The walk alone on one line of 20000 holes a mil apart in two groups
+// 10000 mils apart, the line along X and along Y: the search for the
+// nearest hole grows along the line to cross the gap.
 void BM_walkAlongALine(benchmark::State& state) {
     std::vector<lomaxa::suboptim::DAT> line;
-    for (int i = 0; i < 30000; ++i) {
-        const auto along = static_cast<std::uint16_t>(i < 15000 ? 100 + i : 40000 + i - 15000);
+    for (int i = 0; i < 20000; ++i) {
+        const auto along = static_cast<std::uint16_t>(i < 10000 ? 100 + i : 10000 + i);
         line.push_back(state.range(0) == 0 ? lomaxa::suboptim::DAT{along, 500}
                                            : lomaxa::suboptim::DAT{500, along});
     }
