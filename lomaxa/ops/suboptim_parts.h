@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <vector>
 
 // Whether the vector kernels are built (x86-64 with GCC or Clang); whether
@@ -19,8 +20,6 @@
 #else
 #define DRILL_SUBOPTIM_X86 0
 #endif
-
-#include <thread>
 
 #include "ops/suboptim.h"
 
@@ -181,26 +180,21 @@ class NearestIndex {
                 look(cx, cy);
                 continue;
             }
-            // A side of the ring beyond the grid has no cells: on a board
-            // of one row or column the rings grow far along it, and going
-            // through their empty sides would cost the square of the way.
-            if (y0 >= 0 || y1 < rows_) {
-                for (int x = std::max(x0, 0); x <= std::min(x1, cols_ - 1); ++x) {
-                    if (y0 >= 0) {
-                        look(x, y0);
-                    }
-                    if (y1 < rows_) {
-                        look(x, y1);
+            // Only the sides of the ring inside the grid are gone through:
+            // on a board of one row or column the rings grow far along it,
+            // and going along their empty sides would cost the square of
+            // the way.
+            for (const int y : {y0, y1}) {
+                if (y >= 0 && y < rows_) {
+                    for (int x = std::max(x0, 0); x <= std::min(x1, cols_ - 1); ++x) {
+                        look(x, y);
                     }
                 }
             }
-            if (x0 >= 0 || x1 < cols_) {
-                for (int y = std::max(y0 + 1, 0); y <= std::min(y1 - 1, rows_ - 1); ++y) {
-                    if (x0 >= 0) {
-                        look(x0, y);
-                    }
-                    if (x1 < cols_) {
-                        look(x1, y);
+            for (const int x : {x0, x1}) {
+                if (x >= 0 && x < cols_) {
+                    for (int y = std::max(y0 + 1, 0); y <= std::min(y1 - 1, rows_ - 1); ++y) {
+                        look(x, y);
                     }
                 }
             }
