@@ -17,6 +17,8 @@ enum class Kind {
     Grid,        // distinct points of a 25-mil grid, in random order (many equal distances)
     Duplicates,  // a sixth as many distinct random points, each listed about six times
     Falling,     // one row of holes listed from the far end towards the origin
+    SparseGrid,  // drawn at random from a 100-mil grid over the whole area: equal
+                 // distances everywhere, some points drawn more than once
 };
 
 struct Point {
@@ -62,6 +64,12 @@ inline std::vector<Point> points(Kind kind, int holes, unsigned seed) {
             }
             break;
         }
+        case Kind::SparseGrid:
+            for (int i = 0; i < holes; ++i) {
+                out.push_back({static_cast<std::uint16_t>(any(300) * 100),
+                               static_cast<std::uint16_t>(any(300) * 100)});
+            }
+            break;
         case Kind::Falling:
             for (int i = holes; i > 0; --i) {
                 out.push_back({static_cast<std::uint16_t>(i * 30000 / holes), 500});

@@ -4,14 +4,21 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <string>
 
+// Whether the AVX2 kernel is built (x86-64 with GCC or Clang); whether the
+// processor runs it is asked at run time.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DRILL_SUBOPTIM_X86 1
+#include <immintrin.h>
+#else
+#define DRILL_SUBOPTIM_X86 0
+#endif
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
-#include "ops/suboptim_parts.h"
+#include "ops/nearest_hole_grid.h"
 #include "shell/lomax.h"
 
 namespace lomaxa {
@@ -20,69 +27,76 @@ namespace suboptim {
 
 namespace {
 
-using detail::Dist;
-using detail::dist2;
-using detail::Fill;
-using detail::kVectorCoordinate;
-using detail::NearestIndex;
-using detail::pack;
-using detail::Packed;
-using detail::unpack;
+using Dist = std::int64_t;
 
-// Sections (or their rest) up to this size are walked by the exchanges at
-// once: the search for equal distances would cost more than it saves.
+// Sections up to this size are walked by the exchanges at once: the search
+// for equal distances would cost more than it saves.
 constexpr std::size_t kDirectWalk = 64;
-// Sections from this size on go to the passes after their first tie, which
-// take the walk up to there from the index walk.
-constexpr std::size_t kStretchPassWalk = 4096;
-// How often the walk is tried on the rest of a section of r holes before the
-// rest is left to the exchanges: a failed try costs about r log r, the
-// exchanges about r * r / 2 much cheaper steps, so small rests get one try
-// and large ones up to 16.
-int walkAttempts(std::size_t r) {
-    const double tries = static_cast<double>(r) / (128.0 * std::log2(static_cast<double>(r) + 2));
-    return static_cast<int>(std::clamp(tries, 1.0, 16.0));
-}
 
-// The walk over the holes a[from, n) from the previous hole (lx, ly) while
-// every place has a single nearest coordinate: which of several holes at one
-// coordinate comes first does not show in the output, since they are the same
-// coordinates. Returns the number of places filled; fewer than n - from when
-// the nearest coordinates of the next place tie, and there the list order
-// decides. a[from, n) is unchanged then, `walked` gets the holes of the
-// places up to the tie, and the index (of the holes of a[from, n)) has
-// every hole waiting again.
-std::size_t walkWithoutTies(std::vector<Packed>& a, std::size_t from, int lx, int ly,
-                            NearestIndex& index, std::vector<Packed>* walked = nullptr) {
-    std::vector<Packed> out;
-    std::vector<std::int32_t> taken;
-    out.reserve(a.size() - from);
-    for (std::size_t p = from; p < a.size(); ++p) {
-        const NearestIndex::Nearest n = index.nearest(lx, ly);
+// The walk over the section while every place has a single nearest
+// coordinate: which of several holes at one coordinate comes first does not
+// show in the output, since they are the same coordinates. False, with the
+// section unchanged, at the first place whose nearest coordinates tie: there
+// the list order decides.
+bool walkWithoutTies(std::vector<DAT>& section) {
+    NearestHoleGrid grid(section);
+    std::vector<DAT> out;
+    out.reserve(section.size());
+    int lx = 0, ly = 0;
+    for (std::size_t p = 0; p < section.size(); ++p) {
+        const NearestHoleGrid::Nearest n = grid.nearest(lx, ly);
         if (n.tie) {
-            index.giveBack(taken);
-            if (walked != nullptr) {
-                walked->swap(out);
-            }
-            return p - from;
+            return false;
         }
-        const DAT& h = index.point(n.point);
-        out.push_back(pack(h));
-        index.take(n.point);
-        taken.push_back(n.point);
+        const DAT& h = grid.point(n.point);
+        out.push_back(h);
+        grid.take(n.point);
         lx = h.x;
         ly = h.y;
     }
-    std::copy(out.begin(), out.end(), a.begin() + static_cast<std::ptrdiff_t>(from));
-    return out.size();
+    section.swap(out);
+    return true;
 }
 
+// A hole packed into 32 bits, X in the low half and Y in the high half, so
+// that four holes fill one SSE2 register and eight one AVX2 register.
+using Packed = std::uint32_t;
+
+Packed pack(const DAT& h) {
+    return static_cast<Packed>(h.y) << 16 | h.x;
+}
+DAT unpack(Packed p) {
+    return {static_cast<std::uint16_t>(p & 0xFFFFu), static_cast<std::uint16_t>(p >> 16)};
+}
+Dist dist2(Packed h, int lx, int ly) {
+    return dist2(unpack(h), lx, ly);
+}
+
+// The kernels that take 16-bit differences need coordinates up to 32767:
+// then X - lx and Y - ly fit a signed 16-bit lane and the sum of their
+// squares (below 2^31) a signed 32-bit one.
+constexpr unsigned kVectorCoordinate = 32767;
+
+bool fitsVectorRange(const std::vector<Packed>& a) {
+    bool fits = true;
+    for (Packed h : a) {
+        fits = fits && (h & 0xFFFFu) <= kVectorCoordinate && (h >> 16) <= kVectorCoordinate;
+    }
+    return fits;
+}
+
+// One place filled by the exchanges: the hole standing at a[p] is compared
+// with a[p + 1], ..., a[n - 1] in turn against the previous hole (lx, ly),
+// and exchanged with each that is strictly nearer; a[p] ends with the last
+// of them. Every kernel below gives exactly this.
+using Fill = void (*)(Packed* a, std::size_t p, std::size_t n, int lx, int ly);
+
 // The holes a[t, n) compared one by one with the occupant at distance d.
-void compareEach(Packed* a, std::size_t t, std::size_t n, int lx, int ly, Packed& occupant,
-                 Dist& d) {
+template <class D>
+void compareEach(Packed* a, std::size_t t, std::size_t n, int lx, int ly, Packed& occupant, D& d) {
     for (; t < n; ++t) {
         const Packed h = a[t];
-        const Dist dh = dist2(h, lx, ly);
+        const auto dh = static_cast<D>(dist2(h, lx, ly));
         if (dh < d) {
             a[t] = occupant;
             occupant = h;
@@ -131,18 +145,136 @@ void fillVector4(Packed* a, std::size_t p, std::size_t n, int lx, int ly) {
 // looked at one by one only when it has any.
 constexpr double kDenseShare = 0.4;  // the part of the rest gone through without branches
 
-__attribute__((target("avx2,bmi,popcnt"))) void fillVector8(Packed* a, std::size_t p, std::size_t n,
-                                                            int lx, int ly) {
+// The lanes of a group of eight squared distances (in list order) that are
+// strictly nearer than `limit` (eight equal lanes) and than every lane
+// before them, as a bit mask; `least` gets the group's smallest distance in
+// every lane.
+__attribute__((target("avx2"), always_inline)) inline unsigned recordLanes(__m256i sq,
+                                                                           __m256i limit,
+                                                                           __m256i& least) {
+    const __m256i none = _mm256_set1_epi32(INT32_MAX);
+    // Inclusive prefix minima of the group: within each half, then the
+    // low half's last carried into the high half.
+    __m256i m = _mm256_min_epi32(sq, _mm256_alignr_epi8(sq, none, 12));
+    m = _mm256_min_epi32(m, _mm256_alignr_epi8(m, none, 8));
+    m = _mm256_min_epi32(m, _mm256_permute2x128_si256(_mm256_shuffle_epi32(m, 0xFF), none, 0x02));
+    // Lane i is a record when nearer than the limit and every lane before it.
+    const __m256i byOne = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);
+    const __m256i before =
+        _mm256_min_epi32(limit, _mm256_blend_epi32(_mm256_permutevar8x32_epi32(m, byOne), none, 1));
+    least = _mm256_permutevar8x32_epi32(m, _mm256_set1_epi32(7));
+    return static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(before, sq))));
+}
+
+// For each mask of exchanged lanes of a group of eight: where each lane's
+// new hole comes from (the previous exchanged lane; itself when not
+// exchanged), which lane takes the hole carried in (0xFF), and the last
+// exchanged lane.
+struct ShiftTables {
+    std::uint8_t from[256][8];
+    std::uint8_t takesOccupant[256][8];
+    std::uint8_t last[256];
+};
+
+constexpr ShiftTables makeShiftTables() {
+    ShiftTables t{};
+    for (int m = 0; m < 256; ++m) {
+        int previous = -1;
+        for (int j = 0; j < 8; ++j) {
+            t.from[m][j] = static_cast<std::uint8_t>(j);
+            t.takesOccupant[m][j] = 0;
+            if ((m >> j & 1) != 0) {
+                if (previous >= 0) {
+                    t.from[m][j] = static_cast<std::uint8_t>(previous);
+                } else {
+                    t.takesOccupant[m][j] = 0xFF;
+                }
+                previous = j;
+            }
+        }
+        t.last[m] = static_cast<std::uint8_t>(previous < 0 ? 0 : previous);
+    }
+    return t;
+}
+
+constexpr ShiftTables kShift = makeShiftTables();
+
+// The exchanges over whole groups of eight of a[t, end) without branches:
+// the prefix minima of a group tell which of its holes are exchanged, and
+// one permutation moves each of them into the next one's slot. For runs
+// where such holes are dense. Returns where the groups end.
+__attribute__((target("avx2"), always_inline)) inline std::size_t carryDense(
+    Packed* a, std::size_t t, std::size_t end, __m256i base, Packed& occupant, std::int32_t& d) {
+    __m256i limit = _mm256_set1_epi32(d);
+    __m256i held = _mm256_set1_epi32(static_cast<int>(occupant));
+    for (; t + 8 <= end; t += 8) {
+        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + t));
+        const __m256i diff = _mm256_sub_epi16(h, base);
+        const __m256i sq = _mm256_madd_epi16(diff, diff);
+        __m256i least;
+        const unsigned mask = recordLanes(sq, limit, least);
+        const __m256i newLimit = _mm256_min_epi32(limit, least);
+        const __m256i any = _mm256_cmpgt_epi32(limit, newLimit);
+        limit = newLimit;
+        const __m256i from = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kShift.from[mask])));
+        const __m256i takes = _mm256_cvtepi8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kShift.takesOccupant[mask])));
+        const __m256i shifted =
+            _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(h, from), held, takes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + t), shifted);
+        const __m256i leaving =
+            _mm256_permutevar8x32_epi32(h, _mm256_set1_epi32(kShift.last[mask]));
+        held = _mm256_blendv_epi8(held, leaving, any);
+    }
+    occupant = static_cast<Packed>(_mm256_cvtsi256_si32(held));
+    d = _mm256_cvtsi256_si32(limit);
+    return t;
+}
+
+// The same for runs where exchanged holes are rare: a group is gone
+// through one by one only when it has a hole nearer than the one carried.
+__attribute__((target("avx2,bmi"), always_inline)) inline std::size_t carrySparse(
+    Packed* a, std::size_t t, std::size_t end, __m256i base, Packed& occupant, std::int32_t& d) {
+    __m256i limit = _mm256_set1_epi32(d);
+    alignas(32) std::int32_t sqs[8];
+    for (; t + 8 <= end; t += 8) {
+        const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + t));
+        const __m256i diff = _mm256_sub_epi16(h, base);
+        const __m256i sq = _mm256_madd_epi16(diff, diff);
+        unsigned mask = static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, sq))));
+        if (mask != 0) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sqs), sq);
+            do {
+                const unsigned i = static_cast<unsigned>(__builtin_ctz(mask));
+                const Packed taken = a[t + i];
+                a[t + i] = occupant;
+                occupant = taken;
+                d = sqs[i];
+                limit = _mm256_set1_epi32(sqs[i]);
+                mask = static_cast<unsigned>(
+                           _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, sq)))) &
+                       (~1u << i);
+            } while (mask != 0);
+        }
+    }
+    return t;
+}
+
+__attribute__((target("avx2,bmi"))) void fillVector8(Packed* a, std::size_t p, std::size_t n,
+                                                     int lx, int ly) {
     Packed occupant = a[p];
     auto d = static_cast<std::int32_t>(dist2(occupant, lx, ly));
-    const __m256i base = detail::packedBase(lx, ly);
+    const __m256i base = _mm256_set1_epi32(
+        static_cast<int>(static_cast<std::uint32_t>(ly) << 16 | static_cast<std::uint32_t>(lx)));
     std::size_t t = p + 1;
     const std::size_t dense =
         std::min(n, t + static_cast<std::size_t>(static_cast<double>(n - t) * kDenseShare));
-    unsigned exchanged = 0;
-    t = detail::carryDense(a, t, dense, base, occupant, d, exchanged);
-    t = detail::carrySparse(a, t, n, base, occupant, d, exchanged);
-    detail::carryEach(a, t, n, lx, ly, occupant, d);
+    t = carryDense(a, t, dense, base, occupant, d);
+    t = carrySparse(a, t, n, base, occupant, d);
+    compareEach(a, t, n, lx, ly, occupant, d);
     a[p] = occupant;
 }
 #endif
@@ -163,51 +295,7 @@ Fill kernelFill(Kernel kernel, bool vectorRange) {
 #endif
 }
 
-// Fills the places [from, to) of a by the exchanges; (lx, ly) is the hole
-// before `from` and becomes the hole at to - 1.
-void exchange(std::vector<Packed>& a, std::size_t from, std::size_t to, int& lx, int& ly,
-              Kernel kernel = Kernel::Best) {
-    const std::size_t n = a.size();
-    const Fill fill = kernelFill(kernel, detail::fitsVectorRange(a));
-    for (std::size_t p = from; p < to && p + 1 < n; ++p) {
-        fill(a.data(), p, n, lx, ly);
-        lx = static_cast<int>(a[p] & 0xFFFFu);
-        ly = static_cast<int>(a[p] >> 16);
-    }
-}
-
-std::vector<Packed> packed(const std::vector<DAT>& section) {
-    std::vector<Packed> a;
-    a.reserve(section.size());
-    for (const DAT& h : section) {
-        a.push_back(pack(h));
-    }
-    return a;
-}
-
-void unpackInto(const std::vector<Packed>& a, std::vector<DAT>& section) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        section[i] = unpack(a[i]);
-    }
-}
-
 }  // namespace
-
-namespace detail {
-
-bool fitsVectorRange(const std::vector<Packed>& a) {
-    bool fits = true;
-    for (Packed h : a) {
-        fits = fits && (h & 0xFFFFu) <= kVectorCoordinate && (h >> 16) <= kVectorCoordinate;
-    }
-    return fits;
-}
-
-Fill bestFill(bool vectorRange) {
-    return kernelFill(Kernel::Best, vectorRange);
-}
-
-}  // namespace detail
 
 bool kernelAvailable(Kernel kernel) {
     switch (kernel) {
@@ -222,8 +310,7 @@ bool kernelAvailable(Kernel kernel) {
 #endif
         case Kernel::Vector8:
 #if DRILL_SUBOPTIM_X86
-            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                   __builtin_cpu_supports("popcnt");
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
 #else
             return false;
 #endif
@@ -232,52 +319,29 @@ bool kernelAvailable(Kernel kernel) {
 }
 
 void walkByExchanges(std::vector<DAT>& section, Kernel kernel) {
-    std::vector<Packed> a = packed(section);
+    std::vector<Packed> a;
+    a.reserve(section.size());
+    for (const DAT& h : section) {
+        a.push_back(pack(h));
+    }
+    const std::size_t n = a.size();
+    const Fill fill = kernelFill(kernel, fitsVectorRange(a));
     int lx = 0, ly = 0;
-    exchange(a, 0, a.size(), lx, ly, kernel);
-    unpackInto(a, section);
+    for (std::size_t p = 0; p + 1 < n; ++p) {
+        fill(a.data(), p, n, lx, ly);
+        lx = static_cast<int>(a[p] & 0xFFFFu);
+        ly = static_cast<int>(a[p] >> 16);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        section[i] = unpack(a[i]);
+    }
 }
 
-// The nearest-neighbour walk runs until a place whose nearest coordinates
-// tie; from there the list order matters and the passes fill the rest (or,
-// where the processor cannot run them, the exchanges bring the list to that
-// place and fill it, and the walk goes on from there; sections with many
-// ties are then left to the exchanges after a few attempts).
 void walkSection(std::vector<DAT>& section) {
-    std::vector<Packed> a = packed(section);
-    const std::size_t n = a.size();
-    const bool passes = detail::passesAvailable() && detail::fitsVectorRange(a);
-    std::size_t p = 0;
-    int lx = 0, ly = 0;
-    if (passes && n >= kStretchPassWalk) {
-        // The passes start from the first place again, knowing the walk up
-        // to the first tie.
-        NearestIndex index(a.data(), a.data() + n);
-        std::vector<Packed> walked;
-        if (walkWithoutTies(a, 0, 0, 0, index, &walked) < n) {
-            detail::walkByPasses(a, 0, 0, 0, detail::bestFill(true), {}, walked, &index);
-        }
-        unpackInto(a, section);
+    if (section.size() > kDirectWalk && walkWithoutTies(section)) {
         return;
     }
-    for (int attempt = 0; p < n; ++attempt) {
-        if (n - p <= kDirectWalk || attempt >= walkAttempts(n - p)) {
-            exchange(a, p, n, lx, ly);
-            break;
-        }
-        NearestIndex index(a.data() + p, a.data() + n);
-        const std::size_t filled = walkWithoutTies(a, p, lx, ly, index);
-        if (p + filled == n) {
-            break;
-        }
-        if (passes) {
-            detail::walkByPasses(a, p, lx, ly, detail::bestFill(true));
-            break;
-        }
-        exchange(a, p, p + filled + 1, lx, ly);
-        p += filled + 1;
-    }
-    unpackInto(a, section);
+    walkByExchanges(section);
 }
 
 }  // namespace suboptim

@@ -22,13 +22,10 @@ struct DAT {
 //
 // Where the list order decides nothing, that is where no place has two
 // different coordinates at the smallest distance, the result is the plain
-// nearest-neighbour walk, which a spatial index gives in about n log n steps.
-// Otherwise the exchanges are made as described (every later hole compared
-// with the place being filled): with AVX2 by passes that carry 32 places per
-// thread through the list at once, and where ties are too frequent for them
-// one place at a time by threads that each keep a stretch of the list
-// (suboptim_parts.h); else one place at a time, eight or four holes at a
-// time where the processor allows.
+// nearest-neighbour walk, which a grid of the waiting holes gives in about
+// n log n steps (nearest_hole_grid.h). Otherwise the exchanges are made as
+// described (every later hole compared with the place being filled), eight
+// or four holes at a time where the processor allows.
 void walkSection(std::vector<DAT>& section);
 
 // The code that makes the exchanges: the fastest the processor has, or one
