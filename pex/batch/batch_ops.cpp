@@ -69,8 +69,9 @@ const OpForm kOps[] = {
      "rounded diameter in hundredths of a millimetre, merge equal ones and rebuild the drill "
      "table; needs a drill table"},
     {"predrill", ID_EDIT_PREDRILL, 0, 1, "predrill[=[T][:T1+T2...]]",
-     "copy the holes of the hole sets T1, T2, ... (by default those above 2.54 mm) into the "
-     "hole set T (by default the smallest drill above 0.8 mm); needs a drill table"},
+     "copy the holes of every hole set numbered T1, T2, ... (by default those above 2.54 mm), "
+     "each set once, into the hole set T (by default the smallest drill above 0.8 mm); needs a "
+     "drill table"},
     {"clear-selection", ID_EDIT_CLEAR_SELECTION, 0, 0, "clear-selection",
      "unselect every hole; needs a drill table and a selected hole"},
     {"delete-selected", ID_EDIT_DELETE_SELECTED, 0, 0, "delete-selected",
@@ -371,15 +372,21 @@ class BatchUi : public IOperationUi {
             d.OnSetPredrill();
         }
         if (colon != std::string::npos) {
-            d.m_toPredrill.clear();
-            d.m_toPredrillSelected = -1;
+            d.ClearToPredrill();
             const std::string list = v.substr(colon + 1);
             if (!list.empty()) {
                 for (const std::string& ti : Split(list, '+')) {
-                    if (!Choose(d.m_used, *ParseIntegerField(ti), d.m_usedSelected)) {
+                    const int number = *ParseIntegerField(ti);
+                    if (!Choose(d.m_used, number, d.m_usedSelected)) {
                         return false;
                     }
-                    d.OnAdd();
+                    // Every hole set of the number, each once.
+                    for (std::size_t i = 0; i < d.m_used.size(); ++i) {
+                        if (ScanTNumber(d.m_used[i]) == number) {
+                            d.m_usedSelected = static_cast<int>(i);
+                            d.OnAdd();
+                        }
+                    }
                 }
             }
         }

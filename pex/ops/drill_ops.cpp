@@ -84,16 +84,16 @@ void UnifyDrills(CPcb& pcb, CDrillSet* drills, int unifround) {
 PredrillDlgRules::PredrillDlgRules(const CPcb& pcb, const CDrillSet* drills)
     : m_predrillLine("?"), m_pcb(pcb) {
     int smallest = 9999;
+    std::size_t index = 0;
     for (const CHoleSet& set : pcb) {
         const int d = drills != nullptr ? drills->GetDiameter(set.m_tNumber) : -1;
         const std::string line = DrillLine(set, drills);
         m_used.push_back(line);
-        // Two sets with one T number give one line: the holes of a line
-        // are those of the first set with its number, collected once.
-        if (d > 1000 &&
-            std::find(m_toPredrill.begin(), m_toPredrill.end(), line) == m_toPredrill.end()) {
+        if (d > 1000) {
             m_toPredrill.push_back(line);
+            m_toPredrillSets.push_back(index);
         }
+        ++index;
         if (d > 315 && d < smallest) {
             smallest = d;
             m_predrillLine = PredrillText(line);
@@ -125,12 +125,13 @@ void PredrillDlgRules::OnAdd() {
     if (m_usedSelected < 0 || m_usedSelected >= static_cast<int>(m_used.size())) {
         return;
     }
-    const std::string& line = m_used[static_cast<std::size_t>(m_usedSelected)];
-    auto at = std::find(m_toPredrill.begin(), m_toPredrill.end(), line);
-    if (at != m_toPredrill.end()) {
-        m_toPredrillSelected = static_cast<int>(at - m_toPredrill.begin());
+    const auto set = static_cast<std::size_t>(m_usedSelected);
+    auto at = std::find(m_toPredrillSets.begin(), m_toPredrillSets.end(), set);
+    if (at != m_toPredrillSets.end()) {
+        m_toPredrillSelected = static_cast<int>(at - m_toPredrillSets.begin());
     } else {
-        m_toPredrill.push_back(line);
+        m_toPredrill.push_back(m_used[set]);
+        m_toPredrillSets.push_back(set);
     }
 }
 
@@ -139,23 +140,24 @@ void PredrillDlgRules::OnRemove() {
         return;
     }
     m_toPredrill.erase(m_toPredrill.begin() + m_toPredrillSelected);
+    m_toPredrillSets.erase(m_toPredrillSets.begin() + m_toPredrillSelected);
+    m_toPredrillSelected = -1;
+}
+
+void PredrillDlgRules::ClearToPredrill() {
+    m_toPredrill.clear();
+    m_toPredrillSets.clear();
     m_toPredrillSelected = -1;
 }
 
 DlgVerdict PredrillDlgRules::OnOK() {
     m_collection = std::make_unique<CHoleSet>();
-    for (const std::string& line : m_toPredrill) {
-        const std::optional<int> t = ScanTNumber(line);
-        if (!t) {
+    for (std::size_t index : m_toPredrillSets) {
+        if (index >= m_pcb.GetCount()) {
             continue;
         }
-        for (const CHoleSet& set : m_pcb) {
-            if (set.m_tNumber == *t) {
-                for (const CHole& h : set) {
-                    m_collection->AddHole(h.m_x, h.m_y);
-                }
-                break;
-            }
+        for (const CHole& h : *m_pcb.GetAt(index)) {
+            m_collection->AddHole(h.m_x, h.m_y);
         }
     }
     return DlgVerdict::Accepted();

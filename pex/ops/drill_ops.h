@@ -65,20 +65,25 @@ class PredrillDlgRules {
     std::string m_predrillLine;             ///< edit 1159
     std::vector<std::string> m_used;        ///< list 1156
     std::vector<std::string> m_toPredrill;  ///< list 1157
-    int m_usedSelected = -1;                ///< -1 for none
-    int m_toPredrillSelected = -1;          ///< -1 for none
+    /// The hole set of each line of 1157, by index in board order: two sets
+    /// of one T number give equal lines, and each line stands for its own set.
+    std::vector<std::size_t> m_toPredrillSets;
+    int m_usedSelected = -1;        ///< -1 for none
+    int m_toPredrillSelected = -1;  ///< -1 for none
     /// Made by OK: copies of the holes to pre-drill.
     std::unique_ptr<CHoleSet> m_collection;
 
     /// "Předvrták": the selected used line becomes the pre-drill line.
     void OnSetPredrill();
     /// "Přidat": the selected used line joins the list to pre-drill, or is
-    /// selected there when it is in it already.
+    /// selected there when its set is in it already.
     void OnAdd();
     /// "Odebrat": the selected line leaves the list to pre-drill.
     void OnRemove();
-    /// Collects copies of the holes of the first set with each listed T
-    /// number, in list order, and closes.
+    /// Empties the list to pre-drill.
+    void ClearToPredrill();
+    /// Collects copies of the holes of the set of each listed line, in list
+    /// order, and closes: every listed set is pre-drilled once.
     DlgVerdict OnOK();
 
     /// A line as the pre-drill edit shows it: its tab as ten blanks.

@@ -125,6 +125,30 @@ TEST_F(BatchOpsTest, DrillOperationsRebuildTheTableAndUndoIsGone) {
     EXPECT_EQ(r.err, "pex: --do undo: not available: there is nothing to undo\n");
 }
 
+TEST_F(BatchOpsTest, PreDrillingTakesEverySetOfANamedNumberOnce) {
+    Write("b.txt",
+          "T2\r\nX00001Y00001\r\nT3\r\nX00003Y00003\r\nT1\r\nX00005Y00005\r\n"
+          "T3\r\nX00007Y00007\r\n");
+    Write("b.dri", "T1 C0.8\r\nT2 C1.0\r\nT3 C3.0\r\n");
+    const std::string rest = "T3\r\nX00003Y00003\r\nT1\r\nX00005Y00005\r\nT3\r\nX00007Y00007\r\n";
+    struct Case {
+        const char* op;
+        const char* predrilled;  // the holes of T2 after its own
+    } cases[] = {
+        {"predrill", "X00003Y00003\r\nX00007Y00007\r\n"},
+        {"predrill=2:3", "X00003Y00003\r\nX00007Y00007\r\n"},
+        {"predrill=2:3+3", "X00003Y00003\r\nX00007Y00007\r\n"},
+        {"predrill=2:1+3", "X00005Y00005\r\nX00003Y00003\r\nX00007Y00007\r\n"},
+        {"predrill=2:1", "X00005Y00005\r\n"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun r = Run({"--do", c.op, "--save", dir.File("out.txt")});
+        ASSERT_EQ(r.status, kBatchOk) << c.op << r.err;
+        EXPECT_EQ(Read("out.txt"), "T2\r\nX00001Y00001\r\n" + std::string(c.predrilled) + rest)
+            << c.op;
+    }
+}
+
 TEST_F(BatchOpsTest, WarningsOfAnOperationFailTheRun) {
     Write("b.dri", "T1 C0.8\r\n");  // T2 has no drill
     const BatchRun r = Run({"--do", "unify"});

@@ -170,12 +170,51 @@ TEST_F(PredrillTest, WithoutAPreDrillSetNothingIsAdded) {
     EXPECT_EQ(pcb.HoleCount(), 5u);
 }
 
-TEST_F(PredrillTest, TwoSetsOfOneLargeDrillAreListedOnce) {
-    pcb.GetAt(3)->m_tNumber = 3;
-    PredrillDlgRules dlg(pcb, &drills);
-    EXPECT_EQ(dlg.m_toPredrill, std::vector<std::string>{" T3\t3.00"});
-    dlg.OnOK();
-    EXPECT_EQ(Points(*dlg.m_collection), (std::vector<XY>{{3, 3}, {4, 4}}));
+TEST_F(PredrillTest, EachListedSetOfOneTNumberIsPreDrilledOnce) {
+    // A second set T3 after T4: the list shows a line for each T3 set, and
+    // each line brings its own set's holes into the pre-drill set T2.
+    AddPoints(*pcb.AddSet(3), {{6, 6}});
+    struct Case {
+        const char* name;
+        std::function<void(PredrillDlgRules&)> press;
+        std::vector<XY> predrill;
+    } cases[] = {
+        {"defaults", [](PredrillDlgRules&) {}, {{2, 2}, {3, 3}, {4, 4}, {6, 6}}},
+        {"first line removed",
+         [](PredrillDlgRules& d) {
+             d.m_toPredrillSelected = 0;
+             d.OnRemove();
+         },
+         {{2, 2}, {6, 6}}},
+        {"second set added again",
+         [](PredrillDlgRules& d) {
+             d.m_usedSelected = 4;
+             d.OnAdd();
+             EXPECT_EQ(d.m_toPredrillSelected, 1);
+         },
+         {{2, 2}, {3, 3}, {4, 4}, {6, 6}}},
+        {"second set alone",
+         [](PredrillDlgRules& d) {
+             d.ClearToPredrill();
+             d.m_usedSelected = 4;
+             d.OnAdd();
+             d.OnAdd();
+         },
+         {{2, 2}, {6, 6}}},
+    };
+    for (const Case& c : cases) {
+        CPcb board;
+        board.Copy(pcb);
+        PredrillDlgRules dlg(board, &drills);
+        EXPECT_EQ(dlg.m_toPredrill, (std::vector<std::string>{" T3\t3.00", " T3\t3.00"}));
+        ui.predrill.push_back([&](PredrillDlgRules& d) {
+            c.press(d);
+            return d.OnOK().outcome == DlgOutcome::Accept;
+        });
+        Predrill(board, &drills, ui);
+        EXPECT_EQ(Points(*board.GetAt(1)), c.predrill) << c.name;
+        EXPECT_EQ(Points(*board.GetAt(4)), (std::vector<XY>{{6, 6}})) << c.name;
+    }
 }
 
 }  // namespace
