@@ -67,6 +67,39 @@ Cell pictureCell(std::uint8_t upper, std::uint8_t lower, CellCharset charset) {
     return Cell{U'\u2580', upper, lower};
 }
 
+// Bit of the braille dot in column `dx` (0, 1) and row `dy` (0..3) of a cell:
+// dots 1-3 and 4-6 run down the two columns, dots 7 and 8 form the bottom row.
+constexpr std::array<std::array<std::uint8_t, 4>, 2> kBrailleBits = {{
+    {0x01, 0x02, 0x04, 0x40},
+    {0x08, 0x10, 0x20, 0x80},
+}};
+
+Cell brailleCell(const GraphicsScreen& screen, int col, int row, int cols, int rows) {
+    std::array<int, kColorCount> count{};
+    unsigned bits = 0;
+    for (int dy = 0; dy < 4; ++dy) {
+        const auto ys = blockSpan(4 * row + dy, 4 * rows, kH);
+        for (int dx = 0; dx < 2; ++dx) {
+            const std::uint8_t c = blockColor(screen, blockSpan(2 * col + dx, 2 * cols, kW), ys);
+            if (c != kBlack) {
+                bits |= kBrailleBits[static_cast<std::size_t>(dx)][static_cast<std::size_t>(dy)];
+                ++count[c];
+            }
+        }
+    }
+    if (bits == 0) {
+        return Cell{};
+    }
+    std::uint8_t best = kBlack;
+    for (int c = 1; c < kColorCount; ++c) {
+        if (count[static_cast<std::size_t>(c)] > 0 &&
+            count[static_cast<std::size_t>(c)] >= count[best]) {
+            best = static_cast<std::uint8_t>(c);
+        }
+    }
+    return Cell{static_cast<char32_t>(0x2800 + bits), best, kBlack};
+}
+
 long long floorDiv(long long a, long long b) {
     const long long q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
@@ -82,7 +115,13 @@ CellGrid toCells(const GraphicsScreen& screen, int cols, int rows, CellCharset c
     grid.cols = cols;
     grid.rows = rows;
     grid.cells.resize(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < rows && charset == CellCharset::Braille; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            grid.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+                       static_cast<std::size_t>(col)] = brailleCell(screen, col, row, cols, rows);
+        }
+    }
+    for (int row = 0; row < rows && charset != CellCharset::Braille; ++row) {
         const auto upperRows = blockSpan(2 * row, 2 * rows, kH);
         const auto lowerRows = blockSpan(2 * row + 1, 2 * rows, kH);
         for (int col = 0; col < cols; ++col) {

@@ -32,6 +32,7 @@ struct CellGrid {
 enum class CellCharset {
     Unicode,  // half and full block characters: two picture rows per cell
     Ascii,    // ' . : only, for terminals without UTF-8
+    Braille,  // braille patterns: 2 x 4 dots per cell, one colour per cell
 };
 
 // Shrinks the screen onto `cols` x `rows` cells. Every cell stands for two
@@ -48,6 +49,12 @@ enum class CellCharset {
 // lower colour. Ascii cells: ''' upper only, '.' lower only, ':' both, in the
 // upper block's colour when both are set. Text characters outside printable
 // ASCII show as '?'. A grid with no columns or rows is empty.
+//
+// Braille cells split the picture four times finer: every cell stands for
+// 2 x 4 blocks, each a dot of a braille pattern (U+2800 plus the dot bits).
+// A dot is raised when its block has a colour other than black; the cell
+// takes the most frequent colour of its raised dots (ties to the higher
+// index), since a character has one foreground only. No raised dot is ' '.
 CellGrid toCells(const GraphicsScreen& screen, int cols, int rows, CellCharset charset);
 
 }  // namespace lomaxa::gfx

@@ -64,6 +64,53 @@ INSTANTIATE_TEST_SUITE_P(
         HalfCase{"both_different", kWhite, kBlue, {U'\u2580', kWhite, kBlue}, {U':', kWhite, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Braille cells on 80 x 25: dot columns are 4 pixels wide; the dot rows of
+// cell row 5 cover pixel rows 96..99, 100..104, 105..109 and 110..114.
+TEST(TerminalCells, BrailleRaisesTheDotOfEachPixel) {
+    struct Dot {
+        int x, y;
+        unsigned bit;
+    } dots[] = {
+        {80, 96, 0x01}, {80, 100, 0x02}, {80, 105, 0x04}, {83, 114, 0x40},
+        {84, 99, 0x08}, {87, 104, 0x10}, {84, 109, 0x20}, {87, 110, 0x80},
+    };
+    GraphicsScreen all;
+    for (const Dot& d : dots) {
+        GraphicsScreen s;
+        s.putPixel(d.x, d.y, kLightCyan);
+        all.putPixel(d.x, d.y, kLightCyan);
+        const CellGrid g = toCells(s, kCols, kRows, CellCharset::Braille);
+        EXPECT_EQ(g.at(10, 5), (Cell{static_cast<char32_t>(0x2800 + d.bit), kLightCyan, 0}))
+            << d.x << "," << d.y;
+        for (int row = 4; row <= 6; ++row) {
+            for (int col = 9; col <= 11; ++col) {
+                if (row != 5 || col != 10) {
+                    EXPECT_EQ(g.at(col, row), Cell{}) << col << "," << row;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(toCells(all, kCols, kRows, CellCharset::Braille).at(10, 5),
+              (Cell{U'\u28FF', kLightCyan, 0}));
+}
+
+TEST(TerminalCells, BrailleCellsTakeTheColourOfMostDots) {
+    GraphicsScreen s;
+    // Cell (0, 0): two red dots, one yellow; cell (1, 0): one blue, one green.
+    s.putPixel(0, 0, kRed);
+    s.putPixel(0, 4, kRed);
+    s.putPixel(4, 0, kYellow);
+    s.putPixel(8, 0, kBlue);
+    s.putPixel(12, 0, kGreen);
+    s.setColor(kWhite);
+    s.outTextXY(160, 96, "Q");  // text stays a character: cell (20, 5)
+    const CellGrid g = toCells(s, kCols, kRows, CellCharset::Braille);
+    EXPECT_EQ(g.at(0, 0), (Cell{U'\u280B', kRed, 0}));
+    EXPECT_EQ(g.at(1, 0), (Cell{U'\u2809', kGreen, 0}));
+    EXPECT_EQ(g.at(20, 5), (Cell{U'Q', kWhite, 0}));
+    EXPECT_EQ(g.at(21, 5), Cell{});
+}
+
 TEST(TerminalCells, TheMostFrequentColourWinsTiesGoHigher) {
     GraphicsScreen s;
     // Upper block of cell (0, 0): three red, one light red pixel.
