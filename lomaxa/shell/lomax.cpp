@@ -1,13 +1,10 @@
 #include "shell/lomax.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
 
+#include "lomaxa/shell/command_interpreter.h"
 #include "shell/tvui.h"
 #include "tv/dialog.h"
 #include "tv/filedialog.h"
@@ -163,27 +160,7 @@ void TLomax::dosShell() {
     suspend();
     driver().clearConsole();
     driver().writeConsole("Pro navrat do programu napis EXIT ...\n");
-    // Like system(): the interpreter gets the terminal's signals, we wait.
-    struct sigaction ignore {
-    }, oldInt{}, oldQuit{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
-    pid_t pid = fork();
-    if (pid == 0) {
-        sigaction(SIGINT, &oldInt, nullptr);
-        sigaction(SIGQUIT, &oldQuit, nullptr);
-        execlp(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pid > 0) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
+    runInterpreter(program);
     resume();
 }
 
