@@ -1,0 +1,705 @@
+#include "path_optimizer.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <utility>
+
+#include "ops/subopt.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Pt {
+    std::int32_t x;
+    std::int32_t y;
+};
+
+// One leg as the editor measures it: the distance truncated to whole mils.
+inline std::int64_t Leg(Pt a, Pt b) {
+    const double dx = static_cast<double>(std::int64_t{b.x} - a.x);
+    const double dy = static_cast<double>(std::int64_t{b.y} - a.y);
+    return static_cast<std::int64_t>(std::sqrt(dx * dx + dy * dy));
+}
+
+std::int64_t PathOf(const std::vector<Pt>& pts, const std::vector<std::uint32_t>& order) {
+    std::int64_t sum = 0;
+    Pt prev{0, 0};
+    for (std::uint32_t i : order) {
+        sum += Leg(prev, pts[i]);
+        prev = pts[i];
+    }
+    return sum;
+}
+
+// The k nearest other holes of every hole, and the k nearest holes of the
+// origin (the last list), nearest first, found in a k-d tree.
+class NeighbourLists {
+  public:
+    NeighbourLists(const std::vector<Pt>& pts, int k) : m_pts(pts), m_k(k) {
+        const std::uint32_t n = static_cast<std::uint32_t>(pts.size());
+        m_idx.resize(n);
+        std::iota(m_idx.begin(), m_idx.end(), 0u);
+        m_nodes.reserve(2 * (n / kLeaf + 1));
+        Build(0, n);
+        m_lists.assign(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(k), 0);
+        // In tree order, so that neighbouring queries touch the same nodes.
+        for (std::uint32_t i : m_idx) {
+            Query(pts[i], i, &m_lists[static_cast<std::size_t>(i) * static_cast<std::size_t>(k)]);
+        }
+        Query(Pt{0, 0}, n, &m_lists[static_cast<std::size_t>(n) * static_cast<std::size_t>(k)]);
+    }
+
+    const std::uint32_t* Of(std::uint32_t v) const {
+        return &m_lists[static_cast<std::size_t>(v) * static_cast<std::size_t>(m_k)];
+    }
+
+  private:
+    static constexpr std::uint32_t kLeaf = 8;
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+    struct Node {
+        std::uint32_t lo, hi;  // range of m_idx
+        std::uint32_t left = kNone, right = kNone;
+        std::int32_t split = 0;
+        bool xAxis = true;
+    };
+
+    std::uint32_t Build(std::uint32_t lo, std::uint32_t hi) {
+        const std::uint32_t id = static_cast<std::uint32_t>(m_nodes.size());
+        m_nodes.push_back(Node{lo, hi});
+        if (hi - lo <= kLeaf) {
+            return id;
+        }
+        std::int32_t minX = std::numeric_limits<std::int32_t>::max(),
+                     maxX = std::numeric_limits<std::int32_t>::min();
+        std::int32_t minY = minX, maxY = maxX;
+        for (std::uint32_t i = lo; i < hi; ++i) {
+            const Pt p = m_pts[m_idx[i]];
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        const bool xAxis = std::int64_t{maxX} - minX >= std::int64_t{maxY} - minY;
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        std::nth_element(m_idx.begin() + lo, m_idx.begin() + mid, m_idx.begin() + hi,
+                         [&](std::uint32_t a, std::uint32_t b) {
+                             return xAxis ? m_pts[a].x < m_pts[b].x : m_pts[a].y < m_pts[b].y;
+                         });
+        const std::int32_t split = xAxis ? m_pts[m_idx[mid]].x : m_pts[m_idx[mid]].y;
+        const std::uint32_t left = Build(lo, mid);
+        const std::uint32_t right = Build(mid, hi);
+        Node& node = m_nodes[id];
+        node.left = left;
+        node.right = right;
+        node.split = split;
+        node.xAxis = xAxis;
+        return id;
+    }
+
+    static std::int64_t Sq(std::int64_t v) { return v * v; }
+
+    // The k best so far, nearest first; m_count of them are filled.
+    void Offer(std::uint32_t cand, std::int64_t d2) {
+        if (m_count == static_cast<std::size_t>(m_k) && d2 >= m_bestD[m_count - 1]) {
+            return;
+        }
+        std::size_t at = m_count < static_cast<std::size_t>(m_k) ? m_count++ : m_count - 1;
+        while (at > 0 && m_bestD[at - 1] > d2) {
+            m_bestD[at] = m_bestD[at - 1];
+            m_bestI[at] = m_bestI[at - 1];
+            --at;
+        }
+        m_bestD[at] = d2;
+        m_bestI[at] = cand;
+    }
+
+    std::int64_t Worst() const {
+        return m_count < static_cast<std::size_t>(m_k) ? std::numeric_limits<std::int64_t>::max()
+                                                       : m_bestD[m_count - 1];
+    }
+
+    void Search(std::uint32_t id, Pt q, std::uint32_t self) {
+        const Node& node = m_nodes[id];
+        if (node.left == kNone) {
+            for (std::uint32_t i = node.lo; i < node.hi; ++i) {
+                const std::uint32_t c = m_idx[i];
+                if (c != self) {
+                    const Pt p = m_pts[c];
+                    Offer(c, Sq(std::int64_t{p.x} - q.x) + Sq(std::int64_t{p.y} - q.y));
+                }
+            }
+            return;
+        }
+        const std::int64_t diff = (node.xAxis ? std::int64_t{q.x} : std::int64_t{q.y}) - node.split;
+        const std::uint32_t nearSide = diff < 0 ? node.left : node.right;
+        const std::uint32_t farSide = diff < 0 ? node.right : node.left;
+        Search(nearSide, q, self);
+        if (Sq(diff) < Worst()) {
+            Search(farSide, q, self);
+        }
+    }
+
+    void Query(Pt q, std::uint32_t self, std::uint32_t* out) {
+        m_count = 0;
+        Search(0, q, self);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(m_k); ++i) {
+            out[i] = m_bestI[i];
+        }
+    }
+
+    const std::vector<Pt>& m_pts;
+    int m_k;
+    std::vector<std::uint32_t> m_idx;
+    std::vector<Node> m_nodes;
+    std::vector<std::uint32_t> m_lists;
+    std::array<std::int64_t, 16> m_bestD{};
+    std::array<std::uint32_t, 16> m_bestI{};
+    std::size_t m_count = 0;
+};
+
+// How one set's search is stopped: at its deadline, after so many kicks in
+// a row without a gain, or when the watcher cancels. The watcher is asked
+// about every tenth of a second with the set's current length.
+struct SetLimits {
+    Clock::time_point deadline;
+    std::function<bool(std::int64_t)> watch;  // false cancels
+};
+
+// The path of one set as a cycle through the holes 0..n-1, the origin O = n
+// and an end node E = n+1 that lies at distance 0 from everything: E closes
+// the cycle from the last hole back to the origin, and the edge O-E is never
+// broken, so every cycle read from O away from E is a path from the origin.
+// The cycle is an array with every node's position; a 2-opt move reverses
+// the shorter of the two arcs, so either direction of the array may be the
+// path's.
+class PathSearch {
+  public:
+    static constexpr int kNeighbours = 10;
+    // Kicks swap two neighbouring stretches of 1 .. kKickSpan holes.
+    static constexpr std::uint32_t kKickSpan = 30;
+    // A move whose arcs are all longer than this is passed over: on huge
+    // sets it keeps each move's cost bounded.
+    static constexpr std::uint32_t kMaxReversal = 50000;
+
+    PathSearch(const std::vector<Pt>& pts, const std::vector<std::uint32_t>& start)
+        : m_n(static_cast<std::uint32_t>(pts.size())),
+          m_origin(m_n),
+          m_end(m_n + 1),
+          m_size(m_n + 2),
+          m_k(std::min<int>(kNeighbours, static_cast<int>(m_n) - 1)),
+          m_pt(pts),
+          m_lists(pts, m_k) {
+        m_pt.push_back(Pt{0, 0});
+        m_tour.reserve(m_size);
+        m_tour.push_back(m_origin);
+        m_tour.insert(m_tour.end(), start.begin(), start.end());
+        m_tour.push_back(m_end);
+        m_pos.resize(m_size);
+        for (std::uint32_t i = 0; i < m_size; ++i) {
+            m_pos[m_tour[i]] = i;
+        }
+        m_queued.assign(m_size, 0);
+        m_queue.resize(m_size);
+        m_length = PathOf(pts, start);
+    }
+
+    std::int64_t Length() const { return m_length; }
+
+    /// Improves the path until it stops at one of the limits; false when
+    /// the watcher cancelled.
+    bool Run(const SetLimits& limits, std::uint64_t seed) {
+        m_limits = &limits;
+        m_nextWatch = Clock::now();
+        for (std::uint32_t i = 0; i < m_size; ++i) {
+            Push(m_tour[i]);
+        }
+        if (!LocalSearch(true)) {
+            return !m_cancelled;
+        }
+        std::mt19937_64 rng(seed);
+        const std::uint64_t stallLimit = 50ull * m_n + 2000;
+        std::uint64_t stall = 0;
+        std::int64_t best = m_length;
+        while (stall < stallLimit && !OutOfTime()) {
+            m_log.clear();
+            m_logging = true;
+            if (!Kick(rng)) {
+                m_logging = false;
+                continue;
+            }
+            LocalSearch(false);
+            m_logging = false;
+            if (m_length < best) {
+                best = m_length;
+                stall = 0;
+            } else {
+                Undo();
+                m_length = best;
+                ++stall;
+            }
+        }
+        return !m_cancelled;
+    }
+
+    /// The holes from the origin to the end.
+    std::vector<std::uint32_t> Order() const {
+        std::vector<std::uint32_t> order;
+        order.reserve(m_n);
+        const bool forward = Succ(m_origin) != m_end;
+        std::uint32_t v = m_origin;
+        for (std::uint32_t i = 0; i < m_n; ++i) {
+            v = forward ? Succ(v) : Pred(v);
+            order.push_back(v);
+        }
+        return order;
+    }
+
+  private:
+    std::uint32_t Succ(std::uint32_t v) const {
+        const std::uint32_t p = m_pos[v] + 1;
+        return m_tour[p == m_size ? 0 : p];
+    }
+    std::uint32_t Pred(std::uint32_t v) const {
+        const std::uint32_t p = m_pos[v];
+        return m_tour[p == 0 ? m_size - 1 : p - 1];
+    }
+    std::uint32_t Next(std::uint32_t v, bool forward) const { return forward ? Succ(v) : Pred(v); }
+
+    std::int64_t Dist(std::uint32_t a, std::uint32_t b) const {
+        if (a == m_end || b == m_end) {
+            return 0;
+        }
+        return Leg(m_pt[a], m_pt[b]);
+    }
+
+    bool Fixed(std::uint32_t a, std::uint32_t b) const {
+        return (a == m_origin && b == m_end) || (a == m_end && b == m_origin);
+    }
+
+    bool OutOfTime() {
+        const Clock::time_point now = Clock::now();
+        if (now >= m_limits->deadline) {
+            return true;
+        }
+        if (now >= m_nextWatch) {
+            m_nextWatch = now + std::chrono::milliseconds(100);
+            if (m_limits->watch && !m_limits->watch(m_length)) {
+                m_cancelled = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Push(std::uint32_t v) {
+        if (m_queued[v] == 0) {
+            m_queued[v] = 1;
+            std::uint32_t at = m_head + m_queueCount;
+            m_queue[at >= m_size ? at - m_size : at] = v;
+            ++m_queueCount;
+        }
+    }
+
+    std::uint32_t Pop() {
+        const std::uint32_t v = m_queue[m_head];
+        m_head = m_head + 1 == m_size ? 0 : m_head + 1;
+        --m_queueCount;
+        m_queued[v] = 0;
+        return v;
+    }
+
+    // Elements between positions i and j going forward, both included.
+    std::uint32_t ArcLength(std::uint32_t i, std::uint32_t j) const {
+        return (j >= i ? j - i : j + m_size - i) + 1;
+    }
+
+    // Reverses the forward arc from a to b, or the rest of the cycle when
+    // that is shorter (the same cycle, read the other way).
+    void Reverse(std::uint32_t a, std::uint32_t b) {
+        std::uint32_t i = m_pos[a];
+        std::uint32_t j = m_pos[b];
+        std::uint32_t len = ArcLength(i, j);
+        if (2 * len > m_size) {
+            i = j + 1 == m_size ? 0 : j + 1;
+            j = m_pos[a] == 0 ? m_size - 1 : m_pos[a] - 1;
+            len = m_size - len;
+        }
+        for (std::uint32_t s = 0; s < len / 2; ++s) {
+            const std::uint32_t vi = m_tour[i];
+            const std::uint32_t vj = m_tour[j];
+            m_tour[i] = vj;
+            m_pos[vj] = i;
+            m_tour[j] = vi;
+            m_pos[vi] = j;
+            i = i + 1 == m_size ? 0 : i + 1;
+            j = j == 0 ? m_size - 1 : j - 1;
+        }
+    }
+
+    // The cost of Move2 (a, b, c, d) in swapped elements.
+    std::uint32_t MoveCost(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                           std::uint32_t d) const {
+        const std::uint32_t len =
+            Succ(a) == b ? ArcLength(m_pos[b], m_pos[c]) : ArcLength(m_pos[a], m_pos[d]);
+        return std::min(len, m_size - len);
+    }
+
+    // Replaces the edges a-b and c-d by a-c and b-d, where b follows a in
+    // the same direction as d follows c.
+    void Move2(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        if (Succ(a) == b) {
+            Reverse(b, c);
+        } else {
+            Reverse(a, d);
+        }
+        if (m_logging) {
+            m_log.push_back({a, b, c, d});
+        }
+        Push(a);
+        Push(b);
+        Push(c);
+        Push(d);
+    }
+
+    void Undo() {
+        m_logging = false;
+        for (auto it = m_log.rbegin(); it != m_log.rend(); ++it) {
+            const auto [a, b, c, d] = *it;
+            if (Succ(a) == c) {
+                Reverse(c, b);
+            } else {
+                Reverse(a, d);
+            }
+        }
+        m_log.clear();
+        while (m_queueCount > 0) {
+            Pop();
+        }
+    }
+
+    // Improves while any node is queued; with `watched`, gives up (false)
+    // when the set's time is up or the watcher cancels.
+    bool LocalSearch(bool watched) {
+        std::uint32_t steps = 0;
+        while (m_queueCount > 0) {
+            if (watched && (++steps & 255u) == 0 && OutOfTime()) {
+                return false;
+            }
+            const std::uint32_t v = Pop();
+            if (v != m_end && (TwoOpt(v) || OrOpt(v))) {
+                Push(v);
+            }
+        }
+        return true;
+    }
+
+    bool TwoOpt(std::uint32_t a) {
+        const std::uint32_t* nb = m_lists.Of(a);
+        for (int dir = 0; dir < 2; ++dir) {
+            const bool forward = dir == 0;
+            const std::uint32_t b = Next(a, forward);
+            if (Fixed(a, b)) {
+                continue;
+            }
+            const std::int64_t dab = Dist(a, b);
+            // The neighbours of a, then the hole at the end of the path.
+            for (int i = 0; i <= m_k; ++i) {
+                std::uint32_t c;
+                if (i < m_k) {
+                    c = nb[i];
+                } else {
+                    c = Succ(m_end) == m_origin ? Pred(m_end) : Succ(m_end);
+                }
+                const std::int64_t g1 = dab - Dist(a, c);
+                if (g1 <= 0) {
+                    if (i < m_k) {
+                        i = m_k - 1;  // the rest are farther; try the end hole
+                    }
+                    continue;
+                }
+                const std::uint32_t d = Next(c, forward);
+                if (c == a || c == b || d == a || Fixed(c, d)) {
+                    continue;
+                }
+                const std::int64_t gain = g1 + Dist(c, d) - Dist(b, d);
+                if (gain > 0 && MoveCost(a, b, c, d) <= kMaxReversal) {
+                    Move2(a, b, c, d);
+                    m_length -= gain;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Moves a stretch of 1 to 3 holes starting at a elsewhere, either way round.
+    bool OrOpt(std::uint32_t a) {
+        if (a == m_origin) {
+            return false;
+        }
+        for (int dir = 0; dir < 2; ++dir) {
+            const bool forward = dir == 0;
+            std::uint32_t s2 = a;
+            for (int len = 1; len <= 3; ++len) {
+                if (len > 1) {
+                    s2 = Next(s2, forward);
+                    if (s2 == m_origin || s2 == m_end) {
+                        break;
+                    }
+                }
+                const std::uint32_t p = Next(a, !forward);
+                const std::uint32_t nx = Next(s2, forward);
+                if (Fixed(p, nx) || p == s2) {
+                    break;
+                }
+                const std::int64_t g1 = Dist(p, a) + Dist(s2, nx) - Dist(p, nx);
+                if (g1 <= 0) {
+                    continue;
+                }
+                if (TryInsert(a, s2, len, forward, p, nx, g1)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool InStretch(std::uint32_t v, std::uint32_t s1, int len, bool forward) const {
+        std::uint32_t w = s1;
+        for (int i = 0; i < len; ++i) {
+            if (w == v) {
+                return true;
+            }
+            w = Next(w, forward);
+        }
+        return false;
+    }
+
+    bool TryInsert(std::uint32_t s1, std::uint32_t s2, int len, bool forward, std::uint32_t p,
+                   std::uint32_t nx, std::int64_t g1) {
+        for (int end = 0; end < (len == 1 ? 1 : 2); ++end) {
+            const std::uint32_t e = end == 0 ? s1 : s2;
+            const std::uint32_t other = end == 0 ? s2 : s1;
+            const std::uint32_t* nb = m_lists.Of(e);
+            for (int i = 0; i < m_k; ++i) {
+                const std::uint32_t c = nb[i];
+                const std::int64_t dce = Dist(c, e);
+                if (dce >= g1) {
+                    break;
+                }
+                if (InStretch(c, s1, len, forward)) {
+                    continue;
+                }
+                for (int side = 0; side < 2; ++side) {
+                    const std::uint32_t c2 = side == 0 ? Succ(c) : Pred(c);
+                    if (Fixed(c, c2) || InStretch(c2, s1, len, forward)) {
+                        continue;
+                    }
+                    const std::int64_t gain = g1 - (dce + Dist(other, c2) - Dist(c, c2));
+                    if (gain > 0 && MoveStretch(s1, s2, len, forward, e, c, c2)) {
+                        m_length -= gain;
+                        return true;
+                    }
+                }
+            }
+        }
+        (void)p;
+        (void)nx;
+        return false;
+    }
+
+    // Puts the stretch s1..s2 between c and c2 with e next to c, by two or
+    // three 2-opt moves; false (nothing changed) for a shape it leaves to
+    // other moves or when the arcs are too long.
+    bool MoveStretch(std::uint32_t s1, std::uint32_t s2, int len, bool forward, std::uint32_t e,
+                     std::uint32_t c, std::uint32_t c2) {
+        const std::uint32_t f1 = forward ? s1 : s2;
+        const std::uint32_t f2 = forward ? s2 : s1;
+        const std::uint32_t pf = Pred(f1);
+        const std::uint32_t nf = Succ(f2);
+        const bool cFirst = Succ(c) == c2;
+        const std::uint32_t u = cFirst ? c : c2;
+        const std::uint32_t v = cFirst ? c2 : c;
+        if (v == pf) {
+            return false;
+        }
+        const std::uint32_t span = ArcLength(m_pos[f1], m_pos[u]);
+        if (std::min(span, m_size - span) > kMaxReversal) {
+            return false;
+        }
+        const bool keep = cFirst ? e == f1 : e == f2;
+        // pf f1..f2 nf..u v  ->  pf u..nf f2..f1 v  ->  pf nf..u f2..f1 v
+        Move2(pf, f1, u, v);
+        if (u != nf) {
+            Move2(pf, u, nf, f2);
+        }
+        if (keep && len > 1) {
+            Move2(u, f2, f1, v);  // -> pf nf..u f1..f2 v
+        }
+        return true;
+    }
+
+    // Swaps two neighbouring stretches somewhere along the path.
+    bool Kick(std::mt19937_64& rng) {
+        const std::uint32_t l1 = 1 + static_cast<std::uint32_t>(rng() % kKickSpan);
+        const std::uint32_t l2 = 1 + static_cast<std::uint32_t>(rng() % kKickSpan);
+        const std::uint32_t i = static_cast<std::uint32_t>(rng() % m_size);
+        if (l1 + l2 + 2 > m_size) {
+            return false;
+        }
+        auto at = [&](std::uint32_t k) { return m_tour[(i + k) % m_size]; };
+        const std::uint32_t t1 = at(0), b1 = at(1), bl = at(l1), c1 = at(l1 + 1), cl = at(l1 + l2),
+                            t4 = at(l1 + l2 + 1);
+        if (Fixed(t1, b1) || Fixed(bl, c1) || Fixed(cl, t4)) {
+            return false;
+        }
+        m_length +=
+            Dist(t1, c1) + Dist(cl, b1) + Dist(bl, t4) - Dist(t1, b1) - Dist(bl, c1) - Dist(cl, t4);
+        // t1 B C t4 -> t1 B' C t4 -> t1 B' C' t4 -> t1 C B t4
+        Move2(t1, b1, bl, c1);
+        Move2(b1, c1, cl, t4);
+        Move2(t1, bl, c1, t4);
+        return true;
+    }
+
+    const std::uint32_t m_n;
+    const std::uint32_t m_origin;
+    const std::uint32_t m_end;
+    const std::uint32_t m_size;
+    const int m_k;
+    std::vector<Pt> m_pt;
+    NeighbourLists m_lists;
+    std::vector<std::uint32_t> m_tour;
+    std::vector<std::uint32_t> m_pos;
+    std::vector<std::uint32_t> m_queue;
+    std::vector<char> m_queued;
+    std::uint32_t m_head = 0;
+    std::uint32_t m_queueCount = 0;
+    std::vector<std::array<std::uint32_t, 4>> m_log;
+    bool m_logging = false;
+    std::int64_t m_length = 0;
+    const SetLimits* m_limits = nullptr;
+    Clock::time_point m_nextWatch;
+    bool m_cancelled = false;
+};
+
+// Every order of a handful of holes, the shortest kept (the first among equals).
+std::vector<std::uint32_t> BestOfAll(const std::vector<Pt>& pts, std::vector<std::uint32_t> start) {
+    std::vector<std::uint32_t> best = start;
+    std::int64_t bestLength = PathOf(pts, start);
+    std::vector<std::uint32_t> order = start;
+    std::sort(order.begin(), order.end());
+    do {
+        const std::int64_t length = PathOf(pts, order);
+        if (length < bestLength) {
+            bestLength = length;
+            best = order;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+    return best;
+}
+
+constexpr std::size_t kExhaustive = 7;
+
+std::vector<Pt> PointsOf(const CHoleSet& set) {
+    std::vector<Pt> pts;
+    pts.reserve(set.GetCount());
+    for (const CHole& h : set) {
+        pts.push_back({h.m_x, h.m_y});
+    }
+    return pts;
+}
+
+// The better of the set's own order and the walk.
+std::vector<std::uint32_t> StartOrder(const CHoleSet& set, const std::vector<Pt>& pts) {
+    std::vector<std::uint32_t> own(pts.size());
+    std::iota(own.begin(), own.end(), 0u);
+    std::vector<std::uint32_t> walk = WalkOrder(set);
+    return PathOf(pts, walk) < PathOf(pts, own) ? walk : own;
+}
+
+// One set's order; false in `cancelled` when the watcher stopped it.
+std::vector<std::uint32_t> OrderOf(const CHoleSet& set, const SetLimits& limits, std::uint64_t seed,
+                                   bool& cancelled) {
+    const std::vector<Pt> pts = PointsOf(set);
+    std::vector<std::uint32_t> start = StartOrder(set, pts);
+    if (pts.size() <= kExhaustive) {
+        return BestOfAll(pts, std::move(start));
+    }
+    PathSearch search(pts, start);
+    cancelled = !search.Run(limits, seed);
+    std::vector<std::uint32_t> order = search.Order();
+    return PathOf(pts, order) <= PathOf(pts, start) ? order : start;
+}
+
+void Reorder(CHoleSet& set, const std::vector<std::uint32_t>& order) {
+    CHoleSet::Storage& holes = set.Items();
+    CHoleSet::Storage placed(holes.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        placed[k] = std::move(holes[order[k]]);
+    }
+    holes.swap(placed);
+}
+
+Clock::duration Seconds(double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> OptimizedOrder(const CHoleSet& set, const PathOptOptions& options) {
+    SetLimits limits{Clock::now() + Seconds(options.budgetSeconds), {}};
+    bool cancelled = false;
+    return OrderOf(set, limits, options.seed, cancelled);
+}
+
+PathOptSummary OptimizePath(CPcb& pcb, const PathOptOptions& options, IPathOptProgress* progress) {
+    PathOptSummary summary;
+    summary.before = pcb.PathLength();
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + Seconds(options.budgetSeconds);
+    std::size_t holesLeft = pcb.HoleCount();
+    std::int64_t current = summary.before;  // the board's path as it stands
+    for (CHoleSet& set : pcb) {
+        const std::size_t n = set.GetCount();
+        if (n < 2) {
+            holesLeft -= n;
+            continue;
+        }
+        const std::int64_t setBefore = set.PathLength();
+        // The time still left, shared by the holes still to be ordered.
+        const Clock::time_point now = Clock::now();
+        const Clock::duration left = deadline > now ? deadline - now : Clock::duration::zero();
+        SetLimits limits;
+        limits.deadline =
+            now + std::chrono::duration_cast<Clock::duration>(
+                      left * (static_cast<double>(n) / static_cast<double>(holesLeft)));
+        if (progress != nullptr) {
+            limits.watch = [&](std::int64_t setLength) {
+                return progress->Report(summary.before, current - setBefore + setLength);
+            };
+        }
+        bool cancelled = false;
+        const std::vector<std::uint32_t> order = OrderOf(set, limits, options.seed, cancelled);
+        Reorder(set, order);
+        current += set.PathLength() - setBefore;
+        holesLeft -= n;
+        if (cancelled) {
+            summary.cancelled = true;
+            break;
+        }
+    }
+    summary.after = pcb.PathLength();
+    if (progress != nullptr && !summary.cancelled) {
+        progress->Report(summary.before, summary.after);
+    }
+    return summary;
+}
