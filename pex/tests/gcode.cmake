@@ -4,4 +4,5 @@ drill_test(pex_gcode_tests
   SOURCES
     ${PROJECT_SOURCE_DIR}/pex/files/tests/drill_bits_test.cpp
     ${PROJECT_SOURCE_DIR}/pex/files/tests/gcode_test.cpp
+    ${PROJECT_SOURCE_DIR}/pex/files/tests/gcode_rs274_test.cpp
   LIBS pex_files)
