@@ -82,6 +82,7 @@ class Program {
         m_safe = Length(params.m_safe);
         m_plungeLine = Cat({"G1 Z", Scaled(m_depth), " F", Scaled(Length(params.m_plunge)), "\n"});
         m_liftLine = Cat({"G0 Z", Scaled(m_safe), "\n"});
+        m_drillMoves = params.m_peck > 0 ? Pecks() : m_plungeLine + m_liftLine;
     }
 
     void Begin(const ToolPlan& plan) {
@@ -179,12 +180,7 @@ class Program {
             p = PutXY(p + 3, h);
             *p++ = '\n';
             m_out.WriteString(std::string_view(buf, static_cast<std::size_t>(p - buf)));
-            if (m_params.m_peck > 0) {
-                Pecks();
-            } else {
-                m_out.WriteString(m_plungeLine);
-                m_out.WriteString(m_liftLine);
-            }
+            m_out.WriteString(m_drillMoves);
             return;
         }
         if (m_firstHole) {
@@ -206,25 +202,27 @@ class Program {
         m_out.WriteString(std::string_view(buf, static_cast<std::size_t>(p - buf)));
     }
 
-    // Pecks as plain moves: down by one peck depth at the plunge feed, up to
-    // the safe height to clear the chips, back down rapidly to just above
-    // the bottom reached so far.
-    void Pecks() {
+    // The moves at a hole of the grbl dialects with pecks: down by one peck
+    // depth at the plunge feed, up to the safe height to clear the chips,
+    // back down rapidly to just above the bottom reached so far, and so on.
+    std::string Pecks() const {
         const std::int64_t step = std::max<std::int64_t>(Length(m_params.m_peck), 1);
         const std::int64_t clearance = Length(0.25);
         const std::string feed = Cat({" F", Scaled(Length(m_params.m_plunge)), "\n"});
+        std::string moves;
         std::int64_t reached = 0;
         bool first = true;
         do {
             const std::int64_t z = std::max(m_depth, reached - step);
             if (!first) {
-                m_out.WriteString(Cat({"G0 Z", Scaled(reached + clearance), "\n"}));
+                moves += Cat({"G0 Z", Scaled(reached + clearance), "\n"});
             }
-            m_out.WriteString(Cat({"G1 Z", Scaled(z), feed}));
-            m_out.WriteString(m_liftLine);
+            moves += Cat({"G1 Z", Scaled(z), feed});
+            moves += m_liftLine;
             reached = z;
             first = false;
         } while (reached > m_depth);
+        return moves;
     }
 
     const GcodeParams& m_params;
@@ -235,6 +233,7 @@ class Program {
     std::int64_t m_safe = 0;
     std::string m_plungeLine;
     std::string m_liftLine;
+    std::string m_drillMoves;  // grbl dialects: the moves at every hole after the rapid one
     bool m_firstHole = true;
 };
 

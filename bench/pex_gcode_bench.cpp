@@ -1,0 +1,107 @@
+// The G-code export of a board of 1,000,000 holes in ten sets against the
+// LPKF export of the same board (both write their files to a temporary
+// folder), for each firmware profile, with and without pecks.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "bench_report.h"
+#include "files/pex_doc.h"
+#include "model/app_context.h"
+#include "ops/export.h"
+#include "ops/operation_ui.h"
+#include "pex/files/drill_bits.h"
+#include "pex/files/gcode.h"
+
+namespace {
+
+constexpr int kHoles = 1000000;
+constexpr int kSets = 10;
+
+void FillBoard(CPexDoc& doc) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(0, 100000);
+    for (int s = 0; s < kSets; ++s) {
+        CHoleSet& set = *doc.m_pcb.AddSet(s + 1);
+        for (int i = 0; i < kHoles / kSets; ++i) {
+            set.AddHole(coord(rng), coord(rng));
+        }
+        doc.m_drills.AddDrill(s + 1, 300 + 100 * s);
+    }
+    doc.m_pcb.CalcBounds();
+}
+
+// A board in a folder of its own, removed at the end.
+struct BenchDoc {
+    BenchDoc() {
+        msgs.m_answers.assign(1000000, MsgAnswer::Yes);  // overwrite every round
+        FillBoard(doc);
+        dir = std::filesystem::temp_directory_path() /
+              ("pex_gcode_bench_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        doc.m_pathName = (dir / "board.txt").string();
+    }
+    ~BenchDoc() { std::filesystem::remove_all(dir); }
+
+    RecordingMessages msgs;
+    AppContextScope scope{&msgs};
+    CPexDoc doc;
+    std::filesystem::path dir;
+};
+
+void BM_LpkfExport(benchmark::State& state) {
+    BenchDoc b;
+    QuietOperationUi ui;
+    for (auto _ : state) {
+        if (!ExportLpkf(b.doc, false, ui)) {
+            state.SkipWithError("export failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kHoles);
+}
+BENCHMARK(BM_LpkfExport)->Unit(benchmark::kMillisecond);
+
+void BM_GcodeExport(benchmark::State& state) {
+    BenchDoc b;
+    GcodeParams params;
+    params.m_profile = static_cast<GcodeProfile>(state.range(0));
+    params.m_peck = state.range(1) != 0 ? 0.6 : 0;
+    const std::string path = (b.dir / "board.ngc").string();
+    for (auto _ : state) {
+        const ToolPlan plan = PlanTools(b.doc.m_pcb, b.doc.m_drills, {});
+        SafeFileWriter out(path);
+        WriteGcode(b.doc.m_pcb, plan, params, out);
+        if (!out.Commit()) {
+            state.SkipWithError("export failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kHoles);
+}
+BENCHMARK(BM_GcodeExport)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"profile", "peck"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv, [](const TimesReporter& t) {
+        for (const int profile : {0, 1, 2}) {
+            for (const int peck : {0, 1}) {
+                const std::string name = "BM_GcodeExport/profile:" + std::to_string(profile) +
+                                         "/peck:" + std::to_string(peck);
+                t.PrintRatio(std::string("G-code export, ") +
+                                 GcodeProfileName(static_cast<GcodeProfile>(profile)) +
+                                 (peck != 0 ? ", pecks" : ""),
+                             name, "BM_LpkfExport", "LPKF export", 3);
+            }
+        }
+    });
+}
