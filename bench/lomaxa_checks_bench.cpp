@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/lomaxa_quiet_run.h"
+#include "lomaxa_quiet_run.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "ops/checks.h"
-#include "ops/distance.h"
-#include "ops/duplicates.h"
-#include "shell/lomax.h"
-#include "shell/records.h"
+#include "lomaxa/ops/checks.h"
+#include "lomaxa/ops/distance.h"
+#include "lomaxa/ops/duplicates.h"
+#include "lomaxa/shell/lomax.h"
+#include "lomaxa/shell/records.h"
 
 namespace lomaxa::literal {
 

@@ -17,10 +17,10 @@
 #include <random>
 #include <stdexcept>
 
-#include "../lomaxa/tests/sort_reference.h"
-#include "ops/file_commands.h"
-#include "shell/records.h"
-#include "tv/scripted.h"
+#include "lomaxa/ops/file_commands.h"
+#include "lomaxa/shell/records.h"
+#include "lomaxa/tests/sort_reference.h"
+#include "lomaxa/tv/scripted.h"
 
 namespace {
 

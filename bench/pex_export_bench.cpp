@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <random>
 
-#include "files/pex_doc.h"
-#include "model/app_context.h"
-#include "ops/export.h"
-#include "ops/hole_edit.h"
-#include "ops/inspect.h"
-#include "ops/operation_ui.h"
+#include "pex/dialogs/hole_edit.h"
+#include "pex/dialogs/inspect.h"
+#include "pex/doc/export.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/model/app_context.h"
+#include "pex/ops/operation_ui.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ void FillBoard(CPexDoc& doc) {
     }
     doc.m_pcb.CalcBounds();
 }
-
 
 void BM_Export(benchmark::State& state) {
     const bool hpgl = state.range(0) != 0;

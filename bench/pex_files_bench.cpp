@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench_report.h"
-#include "files/pex_doc.h"
-#include "model/app_context.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/model/app_context.h"
 
 namespace {
 

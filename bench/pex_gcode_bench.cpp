@@ -11,12 +11,12 @@
 #include <string>
 
 #include "bench_report.h"
-#include "files/pex_doc.h"
-#include "model/app_context.h"
-#include "ops/export.h"
-#include "ops/operation_ui.h"
+#include "pex/doc/export.h"
+#include "pex/doc/pex_doc.h"
 #include "pex/files/drill_bits.h"
 #include "pex/files/gcode.h"
+#include "pex/model/app_context.h"
+#include "pex/ops/operation_ui.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "model/app_context.h"
-#include "model/pcb.h"
+#include "pex/model/app_context.h"
+#include "pex/model/pcb.h"
 
 namespace {
 

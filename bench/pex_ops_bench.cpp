@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "bench_report.h"
-#include "files/pex_doc.h"
-#include "model/app_context.h"
-#include "ops/duplicates.h"
-#include "ops/operation_ui.h"
-#include "ops/panel.h"
-#include "ops/subopt.h"
-#include "ops/tests/board_gen.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/model/app_context.h"
+#include "pex/ops/duplicates.h"
+#include "pex/ops/operation_ui.h"
+#include "pex/ops/panel.h"
+#include "pex/ops/subopt.h"
+#include "pex/reference/board_gen.h"
 
 namespace {
 

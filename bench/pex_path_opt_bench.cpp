@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench_report.h"
-#include "model/pcb.h"
-#include "ops/path_optimizer.h"
-#include "ops/subopt.h"
+#include "pex/model/pcb.h"
+#include "pex/ops/path_optimizer.h"
+#include "pex/ops/subopt.h"
 
 namespace {
 

@@ -8,20 +8,20 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_report.h"
-#include "model/app_context.h"
-#include "ops/duplicates.h"
-#include "ops/subopt.h"
-#include "ops/tests/board_gen.h"
-#include "ops/tests/scripted_ui.h"
-#include "progress_windows.h"
-#include "qt_operation_ui.h"
+#include "pex/model/app_context.h"
+#include "pex/ops/duplicates.h"
+#include "pex/ops/subopt.h"
+#include "pex/ops/tests/scripted_ui.h"
+#include "pex/reference/board_gen.h"
+#include "pex/ui/progress_windows.h"
+#include "pex/ui/qt_operation_ui.h"
 
 namespace {
 

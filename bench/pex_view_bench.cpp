@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench_report.h"
-#include "doc_zoom.h"
-#include "files/pex_doc.h"
-#include "model/app_context.h"
-#include "pex_view.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/model/app_context.h"
+#include "pex/ui/doc_zoom.h"
+#include "pex/ui/pex_view.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <set>
 
 #include "fuzz_support.h"
+#include "lomaxa/ops/duplicates.h"
 #include "lomaxa_files.h"
 #include "lomaxa_harness.h"
-#include "ops/duplicates.h"
 
 using fuzzsupport::Check;
 

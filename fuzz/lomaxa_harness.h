@@ -9,9 +9,9 @@
 #include <ostream>
 #include <string>
 
-#include "batch/batch.h"
-#include "shell/lomax.h"
-#include "tv/scripted.h"
+#include "lomaxa/batch/batch.h"
+#include "lomaxa/shell/lomax.h"
+#include "lomaxa/tv/scripted.h"
 
 namespace fuzzsupport {
 

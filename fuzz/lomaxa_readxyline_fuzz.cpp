@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "shell/lomax.h"
+#include "lomaxa/shell/lomax.h"
 
 using fuzzsupport::Check;
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "files/pex_doc.h"
 #include "fuzz_support.h"
-#include "model/app_context.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/model/app_context.h"
 #include "pex_harness.h"
 
 using fuzzsupport::Check;

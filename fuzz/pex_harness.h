@@ -1,9 +1,9 @@
 // The editor's document as the fuzz harnesses drive it.
 #pragma once
 
-#include "files/line_io.h"
-#include "files/pex_doc.h"
-#include "model/app_context.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/files/line_io.h"
+#include "pex/model/app_context.h"
 
 namespace fuzzsupport {
 

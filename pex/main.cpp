@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch.h"
+#include "pex/batch/batch.h"
 
 #ifdef PEX_WITH_GUI
-#include "ui/pex_app.h"
+#include "pex/ui/pex_app.h"
 
 namespace {
 constexpr bool kHasGui = true;

@@ -2,10 +2,10 @@
 
 #include <cinttypes>
 
-#include "files/coef_dlg.h"
-#include "files/doc_files.h"
-#include "files/pex_doc.h"
-#include "model/app_context.h"
+#include "pex/dialogs/coef_dlg.h"
+#include "pex/doc/doc_files.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/model/app_context.h"
 
 namespace {
 

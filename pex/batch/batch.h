@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_export.h"
-#include "batch/batch_ops.h"
+#include "batch_export.h"
+#include "batch_ops.h"
 
 /// Everything the command line asks for, in the order the run does it.
 struct BatchRequest {

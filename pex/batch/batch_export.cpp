@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
-#include "batch/batch.h"
-#include "files/doc_commands.h"
-#include "files/pex_doc.h"
-#include "model/app_context.h"
-#include "ops/export.h"
-#include "ops/inspect.h"
-#include "ops/operation_ui.h"
-#include "ops/transforms.h"
+#include "batch.h"
+#include "pex/dialogs/inspect.h"
+#include "pex/doc/doc_commands.h"
+#include "pex/doc/export.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/model/app_context.h"
+#include "pex/ops/operation_ui.h"
+#include "pex/ops/transforms.h"
 
 namespace {
 

@@ -4,20 +4,20 @@
 #include <memory>
 #include <optional>
 
-#include "batch/batch.h"
-#include "files/doc_commands.h"
-#include "files/pex_doc.h"
-#include "model/app_context.h"
-#include "ops/dlg_verdict.h"
-#include "ops/drill_lines.h"
-#include "ops/drill_ops.h"
-#include "ops/duplicates.h"
-#include "ops/edit_commands.h"
-#include "ops/marking.h"
-#include "ops/operation_ui.h"
-#include "ops/panel.h"
-#include "ops/subopt.h"
-#include "ops/transforms.h"
+#include "batch.h"
+#include "pex/doc/doc_commands.h"
+#include "pex/doc/edit_commands.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/model/app_context.h"
+#include "pex/ops/dlg_verdict.h"
+#include "pex/ops/drill_lines.h"
+#include "pex/ops/drill_ops.h"
+#include "pex/ops/duplicates.h"
+#include "pex/ops/marking.h"
+#include "pex/ops/operation_ui.h"
+#include "pex/ops/panel.h"
+#include "pex/ops/subopt.h"
+#include "pex/ops/transforms.h"
 
 namespace {
 

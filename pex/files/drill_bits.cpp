@@ -1,12 +1,12 @@
-#include "pex/files/drill_bits.h"
+#include "drill_bits.h"
 
 #include <cmath>
 #include <cstdio>
 #include <map>
 
-#include "pex/files/text_number.h"
 #include "pex/model/drill.h"
 #include "pex/model/pcb.h"
+#include "pex/model/text_number.h"
 
 namespace {
 

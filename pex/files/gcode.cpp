@@ -1,4 +1,4 @@
-#include "pex/files/gcode.h"
+#include "gcode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "pex/files/drill_bits.h"
-#include "pex/files/line_io.h"
+#include "drill_bits.h"
+#include "line_io.h"
 
 enum class GcodeProfile { kLinuxCnc = 0, kGrbl = 1, kMarlin = 2 };
 

@@ -1,6 +1,6 @@
 #include "coord_guard.h"
 
-#include "model/messages.h"
+#include "pex/model/messages.h"
 
 void ShowCoordinateOverflow() {
     ShowMessage(kCoordOverflowText, MsgIcon::Warning);

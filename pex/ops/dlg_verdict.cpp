@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "ops/operation_ui.h"
+#include "operation_ui.h"
 
 OkPress PressOK(const DlgVerdict& verdict, IOperationUi& ui) {
     switch (verdict.outcome) {

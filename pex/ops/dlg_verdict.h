@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "model/messages.h"
+#include "pex/model/messages.h"
 
 class IOperationUi;
 

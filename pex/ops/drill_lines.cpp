@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "ops/dlg_verdict.h"
+#include "dlg_verdict.h"
 
 std::string DrillLine(const CHoleSet& set, const CDrillSet* drills) {
     const CDrill* drill = drills != nullptr ? drills->FindDrill(set.m_tNumber) : nullptr;

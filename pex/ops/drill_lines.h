@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "model/drill.h"
-#include "model/pcb.h"
+#include "pex/model/drill.h"
+#include "pex/model/pcb.h"
 
 /// " T<number>\t<diameter in mm, "%4.2f">", or "?" for the diameter when
 /// the drill table (none counts as empty) has no drill with that T number.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "ops/coord_guard.h"
-#include "ops/drill_lines.h"
-#include "ops/operation_ui.h"
+#include "coord_guard.h"
+#include "drill_lines.h"
+#include "operation_ui.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/app_context.h"
-#include "ops/operation_ui.h"
+#include "operation_ui.h"
+#include "pex/model/app_context.h"
 
 namespace {
 

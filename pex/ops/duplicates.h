@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "model/pcb.h"
-#include "ops/dlg_verdict.h"
+#include "dlg_verdict.h"
+#include "pex/model/pcb.h"
 
 class IOperationUi;
 class IDupSearchProgress;

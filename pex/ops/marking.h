@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "model/drill.h"
-#include "model/pcb.h"
-#include "ops/dlg_verdict.h"
+#include "dlg_verdict.h"
+#include "pex/model/drill.h"
+#include "pex/model/pcb.h"
 
 class IOperationUi;
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <new>
 
-#include "ops/coord_guard.h"
-#include "ops/operation_ui.h"
+#include "coord_guard.h"
+#include "operation_ui.h"
 
 namespace {
 

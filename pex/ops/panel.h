@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "model/pcb.h"
-#include "ops/dlg_verdict.h"
+#include "dlg_verdict.h"
+#include "pex/model/pcb.h"
 
 class IOperationUi;
 

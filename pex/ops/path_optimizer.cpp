@@ -10,7 +10,7 @@
 #include <random>
 #include <utility>
 
-#include "ops/subopt.h"
+#include "subopt.h"
 
 namespace {
 

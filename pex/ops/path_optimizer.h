@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/pcb.h"
+#include "pex/model/pcb.h"
 
 /// Watches a run: told a few times a second the board's path at the start
 /// and now; answering false cancels the run, which keeps the best order

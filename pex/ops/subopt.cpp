@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "model/messages.h"
-#include "ops/nearest_hole_tree.h"
-#include "ops/operation_ui.h"
+#include "nearest_hole_tree.h"
+#include "operation_ui.h"
+#include "pex/model/messages.h"
 
 namespace {
 

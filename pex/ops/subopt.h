@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/pcb.h"
+#include "pex/model/pcb.h"
 
 class IOperationUi;
 class ISuboptProgress;

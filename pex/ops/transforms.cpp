@@ -4,9 +4,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "files/text_number.h"
-#include "ops/coord_guard.h"
-#include "ops/operation_ui.h"
+#include "coord_guard.h"
+#include "operation_ui.h"
+#include "pex/model/text_number.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/pcb.h"
-#include "ops/dlg_verdict.h"
+#include "dlg_verdict.h"
+#include "pex/model/pcb.h"
 
 class IOperationUi;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/pcb.h"
+#include "pex/model/pcb.h"
 
 namespace {
 

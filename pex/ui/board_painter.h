@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/color.h"
+#include "pex/model/color.h"
 #include "view_mapping.h"
 
 class CPcb;

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CoefDialog::CoefDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8(CCoefDlg::kCaption));
+CCoefDlg::CCoefDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8(CoefDlgRules::kCaption));
     auto* layout = new QVBoxLayout(this);
-    auto* prompt = new QLabel(QString::fromUtf8(CCoefDlg::kPrompt), this);
+    auto* prompt = new QLabel(QString::fromUtf8(CoefDlgRules::kPrompt), this);
     m_edit = new QLineEdit(QString::fromStdString(m_rules.m_text), this);
-    m_edit->setObjectName(QStringLiteral("edit%1").arg(CCoefDlg::IDC_COEFFICIENT));
+    m_edit->setObjectName(QStringLiteral("edit%1").arg(CoefDlgRules::IDC_COEFFICIENT));
     prompt->setBuddy(m_edit);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -25,7 +25,7 @@ CoefDialog::CoefDialog(QWidget* parent) : QDialog(parent) {
     m_edit->setFocus();
 }
 
-void CoefDialog::OnOK() {
+void CCoefDlg::OnOK() {
     m_rules.m_text = m_edit->text().toStdString();
     if (m_rules.OnOK()) {
         accept();

@@ -1,17 +1,17 @@
 #pragma once
 // The coefficient dialog of File Open: the factor every X and Y of the file
 // is multiplied by while it is read. The rules of its OK button live in
-// CCoefDlg; this window only shows them.
+// CoefDlgRules; this window only shows them.
 
 #include <QDialog>
 
-#include "files/coef_dlg.h"
+#include "pex/dialogs/coef_dlg.h"
 
 class QLineEdit;
 
-class CoefDialog : public QDialog {
+class CCoefDlg : public QDialog {
   public:
-    explicit CoefDialog(QWidget* parent = nullptr);
+    explicit CCoefDlg(QWidget* parent = nullptr);
 
     /// OK: closes with the coefficient, or shows "Chybný koeficient" and
     /// stays open with the whole text selected.
@@ -20,6 +20,6 @@ class CoefDialog : public QDialog {
     QLineEdit* Edit() const { return m_edit; }
 
   private:
-    CCoefDlg m_rules;
+    CoefDlgRules m_rules;
     QLineEdit* m_edit;
 };

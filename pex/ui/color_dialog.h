@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "dialog_widgets.h"
-#include "model/color.h"
-#include "ops/settings_sheet.h"
+#include "pex/dialogs/settings_sheet.h"
+#include "pex/model/color.h"
 
 /// A bordered, sunken cell filled with one colour. A click reports the
 /// cell's id to `onClick`, a double click to `onDoubleClick`.

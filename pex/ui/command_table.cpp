@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "files/doc_commands.h"
+#include "pex/doc/doc_commands.h"
 
 namespace {
 

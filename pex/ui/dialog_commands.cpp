@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "files/doc_commands.h"
-#include "files/pex_doc.h"
 #include "hole_dialogs.h"
 #include "info_dialogs.h"
 #include "main_frame.h"
-#include "model/app_context.h"
-#include "ops/export.h"
+#include "pex/doc/doc_commands.h"
+#include "pex/doc/export.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/model/app_context.h"
 #include "pex_view.h"
 #include "property_sheet.h"
 

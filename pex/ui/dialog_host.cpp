@@ -70,7 +70,7 @@ std::optional<std::string> QtDialogHost::GetSaveFileName(const FileDialogRequest
 }
 
 std::optional<double> QtDialogHost::CoefficientDialog() {
-    CoefDialog dlg(m_parent);
+    CCoefDlg dlg(m_parent);
     if (dlg.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -1,7 +1,7 @@
 #include "doc_zoom.h"
 
-#include "files/pex_doc.h"
-#include "model/messages.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/model/messages.h"
 
 ViewExtent GetViewExtent(const CPexDoc& doc) {
     const CPcb& pcb = doc.m_pcb;

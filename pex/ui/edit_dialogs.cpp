@@ -14,7 +14,7 @@
 #include <QValidator>
 #include <algorithm>
 
-#include "model/messages.h"
+#include "pex/model/messages.h"
 
 namespace {
 

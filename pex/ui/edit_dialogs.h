@@ -9,12 +9,12 @@
 #include <QDialog>
 
 #include "dialog_widgets.h"
-#include "ops/dlg_verdict.h"
-#include "ops/drill_ops.h"
-#include "ops/duplicates.h"
-#include "ops/marking.h"
-#include "ops/panel.h"
-#include "ops/transforms.h"
+#include "pex/ops/dlg_verdict.h"
+#include "pex/ops/drill_ops.h"
+#include "pex/ops/duplicates.h"
+#include "pex/ops/marking.h"
+#include "pex/ops/panel.h"
+#include "pex/ops/transforms.h"
 
 class IOperationUi;
 class QButtonGroup;

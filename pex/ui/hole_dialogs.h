@@ -6,7 +6,7 @@
 #include <QDialog>
 
 #include "dialog_widgets.h"
-#include "ops/hole_edit.h"
+#include "pex/doc/hole_double_click.h"
 
 class QCheckBox;
 class QLineEdit;

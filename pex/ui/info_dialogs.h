@@ -10,7 +10,7 @@
 #include <map>
 
 #include "dialog_widgets.h"
-#include "ops/inspect.h"
+#include "pex/dialogs/inspect.h"
 
 class QCheckBox;
 class QGroupBox;

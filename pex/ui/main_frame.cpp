@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "command_table.h"
-#include "files/doc_commands.h"
-#include "model/app_context.h"
+#include "pex/doc/doc_commands.h"
+#include "pex/model/app_context.h"
 #include "pex_view.h"
 #include "toolbar_icons.h"
 #include "zoom.h"

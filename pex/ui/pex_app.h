@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "files/pex_doc.h"
+#include "pex/doc/pex_doc.h"
 
 class CEditCommands;
 class CMainFrame;

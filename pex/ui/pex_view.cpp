@@ -9,9 +9,9 @@
 #include <climits>
 
 #include "doc_zoom.h"
-#include "files/pex_doc.h"
 #include "main_frame.h"
-#include "model/app_context.h"
+#include "pex/doc/pex_doc.h"
+#include "pex/model/app_context.h"
 
 namespace {
 

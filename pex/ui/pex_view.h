@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "board_painter.h"
-#include "model/canvas.h"
+#include "pex/model/canvas.h"
 #include "view_mapping.h"
 
 class CPexDoc;

@@ -11,8 +11,8 @@
 #include <QWindow>
 #include <limits>
 
-#include "ops/duplicates.h"
-#include "ops/subopt.h"
+#include "pex/ops/duplicates.h"
+#include "pex/ops/subopt.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "dialog_widgets.h"
-#include "ops/operation_ui.h"
+#include "pex/ops/operation_ui.h"
 
 class QLabel;
 class QProgressBar;

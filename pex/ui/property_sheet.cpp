@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "color_dialog.h"
-#include "ops/operation_ui.h"
+#include "pex/ops/operation_ui.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ CColorSwatch* CColorPage::Swatch(int k) const {
 
 CProperty::CProperty(CSettings& settings, IOperationUi& ui, ModalRunner runModal, QWidget* parent)
     : QDialog(parent), m_rules(settings), m_ui(ui) {
-    setWindowTitle(Utf8(SettingsSheetRules::kCaption));
+    setWindowTitle(Utf8(PropertyRules::kCaption));
     m_tabs = new QTabWidget(this);
     m_data = new CDataPage(m_tabs);
     m_setup = new CSetupPage(m_tabs);
@@ -192,10 +192,10 @@ void CProperty::ReadPage(int page) {
         return;
     }
     switch (page) {
-        case SettingsSheetRules::kDataPage:
+        case PropertyRules::kDataPage:
             m_data->Read(m_rules.m_data);
             break;
-        case SettingsSheetRules::kSetupPage:
+        case PropertyRules::kSetupPage:
             m_setup->Read(m_rules.m_setup);
             break;
         default:
@@ -230,10 +230,10 @@ void CProperty::OnPageChanged(int page) {
     if (!m_rules.WasShown(page)) {
         m_rules.OnShowPage(page);
         switch (page) {
-            case SettingsSheetRules::kDataPage:
+            case PropertyRules::kDataPage:
                 m_data->Load(m_rules.m_data);
                 break;
-            case SettingsSheetRules::kSetupPage:
+            case PropertyRules::kSetupPage:
                 m_setup->Load(m_rules.m_setup);
                 break;
             default:
@@ -244,7 +244,7 @@ void CProperty::OnPageChanged(int page) {
 }
 
 void CProperty::OnOK() {
-    for (int page = 0; page < SettingsSheetRules::kPageCount; ++page) {
+    for (int page = 0; page < PropertyRules::kPageCount; ++page) {
         ReadPage(page);
     }
     if (Resolve(m_rules.OnOK(m_page))) {

@@ -9,8 +9,8 @@
 #include <array>
 
 #include "dialog_widgets.h"
-#include "model/settings.h"
-#include "ops/settings_sheet.h"
+#include "pex/dialogs/settings_sheet.h"
+#include "pex/model/settings.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -84,7 +84,7 @@ class CProperty : public QDialog {
     CDataPage* DataPage() const { return m_data; }
     CSetupPage* SetupPage() const { return m_setup; }
     CColorPage* ColorPage() const { return m_color; }
-    const SettingsSheetRules& Rules() const { return m_rules; }
+    const PropertyRules& Rules() const { return m_rules; }
 
   private:
     void OnPageChanged(int page);
@@ -93,7 +93,7 @@ class CProperty : public QDialog {
     /// Carries out a refusal; true when the sheet may go on.
     bool Resolve(const DlgVerdict& verdict);
 
-    SettingsSheetRules m_rules;
+    PropertyRules m_rules;
     IOperationUi& m_ui;
     QTabWidget* m_tabs;
     CDataPage* m_data;

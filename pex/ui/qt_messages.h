@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "model/messages.h"
+#include "pex/model/messages.h"
 
 class QtMessages : public IMessages {
   public:

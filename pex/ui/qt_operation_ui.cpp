@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "edit_dialogs.h"
-#include "ops/edit_commands.h"
+#include "pex/doc/edit_commands.h"
 #include "progress_windows.h"
 #include "shift_dialog.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "dialog_widgets.h"
-#include "ops/operation_ui.h"
+#include "pex/ops/operation_ui.h"
 
 class QtOperationUi : public IOperationUi {
   public:

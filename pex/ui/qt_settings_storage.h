@@ -5,7 +5,7 @@
 #include <QSettings>
 #include <QString>
 
-#include "model/settings.h"
+#include "pex/model/settings.h"
 
 class QSettingsStorage : public ISettingsStorage {
   public:

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "dialog_widgets.h"
-#include "ops/dlg_verdict.h"
+#include "pex/ops/dlg_verdict.h"
 
 CShiftDlg::CShiftDlg(ShiftDlgRules& rules, IOperationUi& ui, QWidget* parent)
     : QDialog(parent), m_rules(rules), m_ui(ui) {

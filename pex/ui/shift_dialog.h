@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "ops/transforms.h"
+#include "pex/ops/transforms.h"
 
 class IOperationUi;
 class QLineEdit;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "command_table.h"
-#include "files/doc_commands.h"
+#include "pex/doc/doc_commands.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Drill unification (rounding in both steps, merging, idempotence, its
 // refusals) and pre-drilling (the dialog's defaults and buttons).
 
-#include "ops/drill_ops.h"
-#include "ops/tests/ops_test_support.h"
+#include "pex/ops/drill_ops.h"
+#include "ops_test_support.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // distances, removal, the progress and summary window, and the one-pass
 // search against the literal comparison of every pair.
 
-#include "ops/duplicates.h"
-#include "ops/tests/board_gen.h"
-#include "ops/tests/ops_test_support.h"
+#include "pex/ops/duplicates.h"
+#include "ops_test_support.h"
+#include "pex/reference/board_gen.h"
 
 namespace {
 

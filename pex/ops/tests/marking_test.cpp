@@ -1,8 +1,8 @@
 // Control holes and the order number: the rows in all orientations, the
 // glyphs' hole positions, and the order-number dialog's rules.
 
-#include "ops/marking.h"
-#include "ops/tests/ops_test_support.h"
+#include "pex/ops/marking.h"
+#include "ops_test_support.h"
 
 namespace {
 

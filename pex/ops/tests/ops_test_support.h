@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ops/tests/literal_ops.h"
-#include "ops/tests/scripted_ui.h"
-#include "tests/test_support.h"
+#include "pex/model/tests/test_support.h"
+#include "pex/reference/literal_ops.h"
+#include "scripted_ui.h"
 
 class OpsTest : public AppTest {
   protected:

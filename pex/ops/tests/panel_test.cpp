@@ -3,10 +3,10 @@
 
 #include <climits>
 
-#include "ops/coord_guard.h"
-#include "ops/panel.h"
-#include "ops/tests/board_gen.h"
-#include "ops/tests/ops_test_support.h"
+#include "ops_test_support.h"
+#include "pex/ops/coord_guard.h"
+#include "pex/ops/panel.h"
+#include "pex/reference/board_gen.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "ops/path_optimizer.h"
-#include "ops/subopt.h"
-#include "ops/tests/board_gen.h"
-#include "ops/tests/ops_test_support.h"
+#include "ops_test_support.h"
+#include "pex/ops/path_optimizer.h"
+#include "pex/ops/subopt.h"
+#include "pex/reference/board_gen.h"
 
 namespace {
 

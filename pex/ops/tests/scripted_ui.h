@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "ops/dlg_verdict.h"
-#include "ops/drill_ops.h"
-#include "ops/duplicates.h"
-#include "ops/marking.h"
-#include "ops/operation_ui.h"
-#include "ops/panel.h"
-#include "ops/transforms.h"
+#include "pex/ops/dlg_verdict.h"
+#include "pex/ops/drill_ops.h"
+#include "pex/ops/duplicates.h"
+#include "pex/ops/marking.h"
+#include "pex/ops/operation_ui.h"
+#include "pex/ops/panel.h"
+#include "pex/ops/transforms.h"
 
 struct SuboptLog {
     std::int64_t total = -1, runDone = -1, setTotal = -1, setDone = -1;

@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "ops/subopt.h"
-#include "ops/tests/board_gen.h"
-#include "ops/tests/ops_test_support.h"
+#include "ops_test_support.h"
+#include "pex/ops/subopt.h"
+#include "pex/reference/board_gen.h"
 
 namespace {
 

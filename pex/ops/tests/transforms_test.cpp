@@ -3,9 +3,9 @@
 
 #include <climits>
 
-#include "ops/coord_guard.h"
-#include "ops/tests/ops_test_support.h"
-#include "ops/transforms.h"
+#include "ops_test_support.h"
+#include "pex/ops/coord_guard.h"
+#include "pex/ops/transforms.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <sys/stat.h>
 
-#include "command_table.h"
-#include "files/doc_commands.h"
-#include "files/doc_files.h"
+#include "pex/doc/doc_commands.h"
+#include "pex/doc/doc_files.h"
+#include "pex/ui/command_table.h"
 #include "ui_test_support.h"
 
 namespace {

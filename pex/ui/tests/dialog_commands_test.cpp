@@ -13,14 +13,14 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "board_painter.h"
-#include "color_dialog.h"
-#include "dialog_commands.h"
-#include "files/doc_commands.h"
-#include "hole_dialogs.h"
-#include "info_dialogs.h"
-#include "ops/tests/scripted_ui.h"
-#include "property_sheet.h"
+#include "pex/doc/doc_commands.h"
+#include "pex/ops/tests/scripted_ui.h"
+#include "pex/ui/board_painter.h"
+#include "pex/ui/color_dialog.h"
+#include "pex/ui/dialog_commands.h"
+#include "pex/ui/hole_dialogs.h"
+#include "pex/ui/info_dialogs.h"
+#include "pex/ui/property_sheet.h"
 #include "ui_test_support.h"
 
 namespace {

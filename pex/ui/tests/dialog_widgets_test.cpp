@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "color_dialog.h"
-#include "ops/tests/scripted_ui.h"
-#include "shift_dialog.h"
+#include "pex/ops/tests/scripted_ui.h"
+#include "pex/ui/color_dialog.h"
+#include "pex/ui/shift_dialog.h"
 #include "ui_test_support.h"
 
 namespace {

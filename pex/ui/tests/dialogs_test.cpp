@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "coef_dialog.h"
-#include "qt_messages.h"
-#include "qt_settings_storage.h"
+#include "pex/ui/coef_dialog.h"
+#include "pex/ui/qt_messages.h"
+#include "pex/ui/qt_settings_storage.h"
+#include "pex/ui/zoom_dialog.h"
 #include "ui_test_support.h"
-#include "zoom_dialog.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ class CoefDialogTest : public ::testing::Test {
 };
 
 TEST_F(CoefDialogTest, AcceptsANumberAndRefusesOtherText) {
-    CoefDialog dlg;
+    CCoefDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), "  Zadání koeficientu");
     EXPECT_EQ(dlg.Edit()->text(), "1.0");
     dlg.Edit()->setText("2,5");
@@ -102,7 +102,7 @@ TEST_F(CoefDialogTest, AcceptsANumberAndRefusesOtherText) {
     EXPECT_TRUE(msgs.m_boxes.empty());
 
     for (const char* bad : {"1.0.0", "0", "-1", " 1", ""}) {
-        CoefDialog refused;
+        CCoefDlg refused;
         refused.show();
         refused.Edit()->setText(QString::fromUtf8(bad));
         refused.OnOK();

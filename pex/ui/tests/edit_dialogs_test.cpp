@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "command_table.h"
-#include "edit_dialogs.h"
-#include "ops/subopt.h"
-#include "ops/tests/scripted_ui.h"
-#include "progress_windows.h"
-#include "qt_operation_ui.h"
+#include "pex/ops/subopt.h"
+#include "pex/ops/tests/scripted_ui.h"
+#include "pex/ui/command_table.h"
+#include "pex/ui/edit_dialogs.h"
+#include "pex/ui/progress_windows.h"
+#include "pex/ui/qt_operation_ui.h"
 #include "ui_test_support.h"
 
 namespace {

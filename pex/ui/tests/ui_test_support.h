@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "dialog_host.h"
-#include "main_frame.h"
-#include "model/app_context.h"
-#include "pex_app.h"
-#include "pex_view.h"
-#include "test_support.h"
+#include "pex/model/app_context.h"
+#include "pex/model/tests/test_support.h"
+#include "pex/ui/dialog_host.h"
+#include "pex/ui/main_frame.h"
+#include "pex/ui/pex_app.h"
+#include "pex/ui/pex_view.h"
 
 /// Every dialog takes the next scripted answer (none: cancelled) and is
 /// recorded.

@@ -5,10 +5,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "board_painter.h"
-#include "command_table.h"
-#include "doc_zoom.h"
-#include "files/doc_commands.h"
+#include "pex/doc/doc_commands.h"
+#include "pex/ui/board_painter.h"
+#include "pex/ui/command_table.h"
+#include "pex/ui/doc_zoom.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "zoom.h"
+#include "pex/ui/zoom.h"
 
 namespace {
 
