@@ -4,8 +4,13 @@
 set -u
 root=${1:-.}
 status=0
-for dir in pex/model pex/files pex/ops pex/batch lomaxa/shell lomaxa/ops lomaxa/batch; do
-  [ -d "$root/$dir" ] || continue
+for dir in pex/model pex/files pex/ops pex/dialogs pex/doc pex/batch pex/reference \
+           lomaxa/shell lomaxa/ops lomaxa/batch; do
+  if [ ! -d "$root/$dir" ]; then
+    echo "core folder $dir is missing"
+    status=1
+    continue
+  fi
   hits=$(grep -rnE '#[[:space:]]*include[[:space:]]*<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*|n?curses(w)?\.h|ncursesw/[^>]*)>' \
            "$root/$dir" --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' 2>/dev/null)
   if [ -n "$hits" ]; then
