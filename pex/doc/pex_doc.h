@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "pex/files/drill_data.h"
 #include "pex/files/line_io.h"
 #include "pex/model/drill.h"
 #include "pex/model/pcb.h"
@@ -21,14 +22,6 @@ class IDocObserver {
     /// The zoom pane of the main frame shows `zoom` percent.
     virtual void SetZoomPane(int zoom) { (void)zoom; }
 };
-
-/// The last X and last Y read from a drill data file, in mils after the
-/// coefficient. Program-wide: they carry over from one read to the next.
-struct LastPoint {
-    double x = 0;
-    double y = 0;
-};
-LastPoint& ReaderLastPoint();
 
 /// Steps of the edit-command protocol.
 enum EditStep : unsigned {
