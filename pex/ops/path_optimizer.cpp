@@ -38,80 +38,139 @@ std::int64_t PathOf(const std::vector<Pt>& pts, const std::vector<std::uint32_t>
     return sum;
 }
 
-// The k nearest other holes of every hole, and the k nearest holes of the
-// origin (the last list), nearest first, found in a k-d tree.
+// The candidates of every hole (and of the origin, the last list) for the
+// moves: its nearest other holes, and the nearest few in each quadrant
+// around it, so that holes at the edge of a tight cluster also see the
+// clusters beside it. Each list is nearest first. Found in a k-d tree.
+// Sets of more than kQuadrantsUpTo holes take the nearest holes only: the
+// quadrant searches would cost seconds there.
 class NeighbourLists {
   public:
-    NeighbourLists(const std::vector<Pt>& pts, int k) : m_pts(pts), m_k(k) {
+    static constexpr int kNearest = 6;
+    static constexpr int kPerQuadrant = 2;
+    static constexpr int kMax = kNearest + 4 * kPerQuadrant;
+    static constexpr std::size_t kQuadrantsUpTo = 200000;
+    static constexpr int kNearestOnly = 10;
+
+    explicit NeighbourLists(const std::vector<Pt>& pts)
+        : m_quadrants(pts.size() <= kQuadrantsUpTo) {
         const std::uint32_t n = static_cast<std::uint32_t>(pts.size());
-        m_idx.resize(n);
-        std::iota(m_idx.begin(), m_idx.end(), 0u);
+        m_items.resize(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            m_items[i] = {pts[i], i};
+        }
         m_nodes.reserve(2 * (n / kLeaf + 1));
         Build(0, n);
-        m_lists.assign(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(k), 0);
+        m_lists.assign(static_cast<std::size_t>(n + 1) * kMax, 0);
+        m_counts.assign(n + 1, 0);
         // In tree order, so that neighbouring queries touch the same nodes.
-        for (std::uint32_t i : m_idx) {
-            Query(pts[i], i, &m_lists[static_cast<std::size_t>(i) * static_cast<std::size_t>(k)]);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            Collect(m_items[i].p, m_items[i].index);
         }
-        Query(Pt{0, 0}, n, &m_lists[static_cast<std::size_t>(n) * static_cast<std::size_t>(k)]);
+        Collect(Pt{0, 0}, n);
     }
 
     const std::uint32_t* Of(std::uint32_t v) const {
-        return &m_lists[static_cast<std::size_t>(v) * static_cast<std::size_t>(m_k)];
+        return &m_lists[static_cast<std::size_t>(v) * kMax];
     }
+    int Count(std::uint32_t v) const { return m_counts[v]; }
 
   private:
-    static constexpr std::uint32_t kLeaf = 8;
+    static constexpr std::uint32_t kLeaf = 16;
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    static constexpr int kAnywhere = -1;
 
+    struct Item {
+        Pt p;
+        std::uint32_t index;
+    };
     struct Node {
-        std::uint32_t lo, hi;  // range of m_idx
+        std::uint32_t lo, hi;  // range of m_items
         std::uint32_t left = kNone, right = kNone;
-        std::int32_t split = 0;
-        bool xAxis = true;
+        std::int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
     };
 
     std::uint32_t Build(std::uint32_t lo, std::uint32_t hi) {
         const std::uint32_t id = static_cast<std::uint32_t>(m_nodes.size());
         m_nodes.push_back(Node{lo, hi});
-        if (hi - lo <= kLeaf) {
-            return id;
-        }
-        std::int32_t minX = std::numeric_limits<std::int32_t>::max(),
-                     maxX = std::numeric_limits<std::int32_t>::min();
+        std::int32_t minX = std::numeric_limits<std::int32_t>::max();
+        std::int32_t maxX = std::numeric_limits<std::int32_t>::min();
         std::int32_t minY = minX, maxY = maxX;
         for (std::uint32_t i = lo; i < hi; ++i) {
-            const Pt p = m_pts[m_idx[i]];
+            const Pt p = m_items[i].p;
             minX = std::min(minX, p.x);
             maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y);
             maxY = std::max(maxY, p.y);
         }
+        m_nodes[id].minX = minX;
+        m_nodes[id].maxX = maxX;
+        m_nodes[id].minY = minY;
+        m_nodes[id].maxY = maxY;
+        if (hi - lo <= kLeaf) {
+            return id;
+        }
         const bool xAxis = std::int64_t{maxX} - minX >= std::int64_t{maxY} - minY;
         const std::uint32_t mid = lo + (hi - lo) / 2;
-        std::nth_element(m_idx.begin() + lo, m_idx.begin() + mid, m_idx.begin() + hi,
-                         [&](std::uint32_t a, std::uint32_t b) {
-                             return xAxis ? m_pts[a].x < m_pts[b].x : m_pts[a].y < m_pts[b].y;
+        std::nth_element(m_items.begin() + lo, m_items.begin() + mid, m_items.begin() + hi,
+                         [xAxis](const Item& a, const Item& b) {
+                             return xAxis ? a.p.x < b.p.x : a.p.y < b.p.y;
                          });
-        const std::int32_t split = xAxis ? m_pts[m_idx[mid]].x : m_pts[m_idx[mid]].y;
         const std::uint32_t left = Build(lo, mid);
         const std::uint32_t right = Build(mid, hi);
-        Node& node = m_nodes[id];
-        node.left = left;
-        node.right = right;
-        node.split = split;
-        node.xAxis = xAxis;
+        m_nodes[id].left = left;
+        m_nodes[id].right = right;
         return id;
     }
 
     static std::int64_t Sq(std::int64_t v) { return v * v; }
 
-    // The k best so far, nearest first; m_count of them are filled.
+    // The quadrant of p around q: 0 right (and straight up), 1 up (and
+    // straight left), 2 left, 3 down; none (-2) for q itself.
+    static int QuadrantOf(std::int64_t dx, std::int64_t dy) {
+        if (dx > 0 && dy >= 0)
+            return 0;
+        if (dx <= 0 && dy > 0)
+            return 1;
+        if (dx < 0 && dy <= 0)
+            return 2;
+        if (dx >= 0 && dy < 0)
+            return 3;
+        return -2;
+    }
+
+    // Whether a box may hold points of the quadrant around q.
+    static bool Reaches(const Node& b, Pt q, int quadrant) {
+        switch (quadrant) {
+            case 0:
+                return b.maxX > q.x && b.maxY >= q.y;
+            case 1:
+                return b.minX <= q.x && b.maxY > q.y;
+            case 2:
+                return b.minX < q.x && b.minY <= q.y;
+            case 3:
+                return b.maxX >= q.x && b.minY < q.y;
+            default:
+                return true;
+        }
+    }
+
+    static std::int64_t BoxDistance(const Node& b, Pt q) {
+        const std::int64_t dx = q.x < b.minX   ? std::int64_t{b.minX} - q.x
+                                : q.x > b.maxX ? std::int64_t{q.x} - b.maxX
+                                               : 0;
+        const std::int64_t dy = q.y < b.minY   ? std::int64_t{b.minY} - q.y
+                                : q.y > b.maxY ? std::int64_t{q.y} - b.maxY
+                                               : 0;
+        return dx * dx + dy * dy;
+    }
+
+    // The best m_want so far, nearest first; m_count of them are filled.
     void Offer(std::uint32_t cand, std::int64_t d2) {
-        if (m_count == static_cast<std::size_t>(m_k) && d2 >= m_bestD[m_count - 1]) {
+        if (m_count == m_want && d2 >= m_bestD[m_count - 1]) {
             return;
         }
-        std::size_t at = m_count < static_cast<std::size_t>(m_k) ? m_count++ : m_count - 1;
+        int at = m_count < m_want ? m_count++ : m_count - 1;
         while (at > 0 && m_bestD[at - 1] > d2) {
             m_bestD[at] = m_bestD[at - 1];
             m_bestI[at] = m_bestI[at - 1];
@@ -122,47 +181,79 @@ class NeighbourLists {
     }
 
     std::int64_t Worst() const {
-        return m_count < static_cast<std::size_t>(m_k) ? std::numeric_limits<std::int64_t>::max()
-                                                       : m_bestD[m_count - 1];
+        return m_count < m_want ? std::numeric_limits<std::int64_t>::max() : m_bestD[m_count - 1];
     }
 
-    void Search(std::uint32_t id, Pt q, std::uint32_t self) {
+    void Search(std::uint32_t id, Pt q, std::uint32_t self, int quadrant) {
         const Node& node = m_nodes[id];
         if (node.left == kNone) {
             for (std::uint32_t i = node.lo; i < node.hi; ++i) {
-                const std::uint32_t c = m_idx[i];
-                if (c != self) {
-                    const Pt p = m_pts[c];
-                    Offer(c, Sq(std::int64_t{p.x} - q.x) + Sq(std::int64_t{p.y} - q.y));
+                const std::uint32_t c = m_items[i].index;
+                const Pt p = m_items[i].p;
+                const std::int64_t dx = std::int64_t{p.x} - q.x;
+                const std::int64_t dy = std::int64_t{p.y} - q.y;
+                if (c != self && (quadrant == kAnywhere || QuadrantOf(dx, dy) == quadrant)) {
+                    Offer(c, dx * dx + dy * dy);
                 }
             }
             return;
         }
-        const std::int64_t diff = (node.xAxis ? std::int64_t{q.x} : std::int64_t{q.y}) - node.split;
-        const std::uint32_t nearSide = diff < 0 ? node.left : node.right;
-        const std::uint32_t farSide = diff < 0 ? node.right : node.left;
-        Search(nearSide, q, self);
-        if (Sq(diff) < Worst()) {
-            Search(farSide, q, self);
+        const std::uint32_t kids[2] = {node.left, node.right};
+        std::int64_t bound[2];
+        for (int k = 0; k < 2; ++k) {
+            const Node& kid = m_nodes[kids[k]];
+            bound[k] = quadrant == kAnywhere || Reaches(kid, q, quadrant)
+                           ? BoxDistance(kid, q)
+                           : std::numeric_limits<std::int64_t>::max();
+        }
+        const int first = bound[1] < bound[0] ? 1 : 0;
+        for (int k : {first, 1 - first}) {
+            if (bound[k] != std::numeric_limits<std::int64_t>::max() && bound[k] < Worst()) {
+                Search(kids[k], q, self, quadrant);
+            }
         }
     }
 
-    void Query(Pt q, std::uint32_t self, std::uint32_t* out) {
-        m_count = 0;
-        Search(0, q, self);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(m_k); ++i) {
-            out[i] = m_bestI[i];
+    void Collect(Pt q, std::uint32_t self) {
+        std::array<std::uint32_t, kMax> found{};
+        std::array<std::int64_t, kMax> dist{};
+        int count = 0;
+        const int lastQuadrant = m_quadrants ? 4 : 0;
+        for (int quadrant = kAnywhere; quadrant < lastQuadrant; ++quadrant) {
+            m_want = quadrant == kAnywhere ? (m_quadrants ? kNearest : kNearestOnly) : kPerQuadrant;
+            m_count = 0;
+            Search(0, q, self, quadrant);
+            for (int i = 0; i < m_count; ++i) {
+                if (std::find(found.begin(), found.begin() + count, m_bestI[i]) ==
+                    found.begin() + count) {
+                    found[count] = m_bestI[i];
+                    dist[count] = m_bestD[i];
+                    ++count;
+                }
+            }
         }
+        // Nearest first; equally near ones by index, for the same lists on every run.
+        std::array<int, kMax> order{};
+        std::iota(order.begin(), order.begin() + count, 0);
+        std::sort(order.begin(), order.begin() + count, [&](int a, int b) {
+            return dist[a] != dist[b] ? dist[a] < dist[b] : found[a] < found[b];
+        });
+        std::uint32_t* out = &m_lists[static_cast<std::size_t>(self) * kMax];
+        for (int i = 0; i < count; ++i) {
+            out[i] = found[order[i]];
+        }
+        m_counts[self] = static_cast<std::uint8_t>(count);
     }
 
-    const std::vector<Pt>& m_pts;
-    int m_k;
-    std::vector<std::uint32_t> m_idx;
+    const bool m_quadrants;
+    std::vector<Item> m_items;
     std::vector<Node> m_nodes;
     std::vector<std::uint32_t> m_lists;
-    std::array<std::int64_t, 16> m_bestD{};
-    std::array<std::uint32_t, 16> m_bestI{};
-    std::size_t m_count = 0;
+    std::vector<std::uint8_t> m_counts;
+    std::array<std::int64_t, kMax> m_bestD{};
+    std::array<std::uint32_t, kMax> m_bestI{};
+    int m_want = 0;
+    int m_count = 0;
 };
 
 // How one set's search is stopped: at its deadline, after so many kicks in
@@ -182,7 +273,6 @@ struct SetLimits {
 // path's.
 class PathSearch {
   public:
-    static constexpr int kNeighbours = 10;
     // Kicks swap two neighbouring stretches of 1 .. kKickSpan holes.
     static constexpr std::uint32_t kKickSpan = 30;
     // A move whose arcs are all longer than this is passed over: on huge
@@ -194,9 +284,8 @@ class PathSearch {
           m_origin(m_n),
           m_end(m_n + 1),
           m_size(m_n + 2),
-          m_k(std::min<int>(kNeighbours, static_cast<int>(m_n) - 1)),
           m_pt(pts),
-          m_lists(pts, m_k) {
+          m_lists(pts) {
         m_pt.push_back(Pt{0, 0});
         m_tour.reserve(m_size);
         m_tour.push_back(m_origin);
@@ -403,6 +492,7 @@ class PathSearch {
 
     bool TwoOpt(std::uint32_t a) {
         const std::uint32_t* nb = m_lists.Of(a);
+        const int count = m_lists.Count(a);
         for (int dir = 0; dir < 2; ++dir) {
             const bool forward = dir == 0;
             const std::uint32_t b = Next(a, forward);
@@ -411,17 +501,17 @@ class PathSearch {
             }
             const std::int64_t dab = Dist(a, b);
             // The neighbours of a, then the hole at the end of the path.
-            for (int i = 0; i <= m_k; ++i) {
+            for (int i = 0; i <= count; ++i) {
                 std::uint32_t c;
-                if (i < m_k) {
+                if (i < count) {
                     c = nb[i];
                 } else {
                     c = Succ(m_end) == m_origin ? Pred(m_end) : Succ(m_end);
                 }
                 const std::int64_t g1 = dab - Dist(a, c);
                 if (g1 <= 0) {
-                    if (i < m_k) {
-                        i = m_k - 1;  // the rest are farther; try the end hole
+                    if (i < count) {
+                        i = count - 1;  // the rest are farther; try the end hole
                     }
                     continue;
                 }
@@ -489,7 +579,8 @@ class PathSearch {
             const std::uint32_t e = end == 0 ? s1 : s2;
             const std::uint32_t other = end == 0 ? s2 : s1;
             const std::uint32_t* nb = m_lists.Of(e);
-            for (int i = 0; i < m_k; ++i) {
+            const int count = m_lists.Count(e);
+            for (int i = 0; i < count; ++i) {
                 const std::uint32_t c = nb[i];
                 const std::int64_t dce = Dist(c, e);
                 if (dce >= g1) {
@@ -574,7 +665,6 @@ class PathSearch {
     const std::uint32_t m_origin;
     const std::uint32_t m_end;
     const std::uint32_t m_size;
-    const int m_k;
     std::vector<Pt> m_pt;
     NeighbourLists m_lists;
     std::vector<std::uint32_t> m_tour;
