@@ -128,11 +128,19 @@ void Application::redraw() {
 }
 
 void Application::showCells(const CellGrid& cells) {
-    driver_.showCells(cells);
+    showUntilKey([&] { driver_.showCells(cells); });
+}
+
+void Application::showUntilKey(const std::function<void()>& show) {
+    show();
     for (;;) {
         Event e = driver_.waitEvent();
         if (e.what == EventType::KeyDown) {
             break;
+        }
+        if (e.what == EventType::Resize) {
+            resize(driver_.size());
+            show();
         }
     }
     redraw();

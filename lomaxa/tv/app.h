@@ -66,6 +66,10 @@ class Application : public Group {
     // Shows a full-screen grid of cells until a key is pressed, then the
     // normal screen again.
     void showCells(const CellGrid& cells);
+    // The same for a full-screen picture that `show` puts on the screen
+    // (with the driver's showCells or showSixel); it is called again
+    // whenever the screen changes its size.
+    void showUntilKey(const std::function<void()>& show);
     // Hands the terminal to the system and takes it back (full redraw).
     void suspend();
     void resume();

@@ -29,6 +29,12 @@ class Driver {
     // Shows a full-screen grid given by the caller instead of the buffer;
     // it stays until the next flush.
     virtual void showCells(const CellGrid& cells) = 0;
+    // Pictures drawn pixel by pixel: whether the terminal shows sixel
+    // graphics and has room for `width` x `height` pixels, and showing such
+    // a picture (a sixel string) from the top-left corner of an otherwise
+    // empty screen; it stays until the next flush.
+    virtual bool canShowSixel(int /*width*/, int /*height*/) const { return false; }
+    virtual void showSixel(std::string_view /*sixel*/) {}
     // Gives the terminal back to the system (normal screen, normal keys)
     // and takes it again.
     virtual void suspend() = 0;

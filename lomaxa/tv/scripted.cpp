@@ -72,11 +72,18 @@ void ScriptedDriver::flush(const CellGrid& screen, const Cursor& cursor) {
     screen_ = screen;
     cursor_ = cursor;
     shown_.reset();
+    shownSixel_.reset();
     ++flushes_;
 }
 
 void ScriptedDriver::showCells(const CellGrid& cells) {
     shown_ = cells;
+    shownSixel_.reset();
+}
+
+void ScriptedDriver::showSixel(std::string_view sixel) {
+    shownSixel_ = std::string(sixel);
+    shown_.reset();
 }
 
 void ScriptedDriver::suspend() {

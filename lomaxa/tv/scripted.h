@@ -46,6 +46,10 @@ class ScriptedDriver : public Driver {
 
     // The last grid shown full screen, while it is shown.
     const std::optional<CellGrid>& shownCells() const { return shown_; }
+    // Sixel pictures: off unless a test turns them on; the last one shown,
+    // while it is shown.
+    void setSixel(bool on) { sixel_ = on; }
+    const std::optional<std::string>& shownSixel() const { return shownSixel_; }
     int suspendCount() const { return suspends_; }
     bool suspended() const { return suspended_; }
     const std::string& console() const { return console_; }
@@ -54,6 +58,8 @@ class ScriptedDriver : public Driver {
     Event waitEvent() override;
     void flush(const CellGrid& screen, const Cursor& cursor) override;
     void showCells(const CellGrid& cells) override;
+    bool canShowSixel(int, int) const override { return sixel_; }
+    void showSixel(std::string_view sixel) override;
     void suspend() override;
     void resume() override;
     void clearConsole() override;
@@ -65,6 +71,8 @@ class ScriptedDriver : public Driver {
     CellGrid screen_;
     Cursor cursor_;
     std::optional<CellGrid> shown_;
+    bool sixel_ = false;
+    std::optional<std::string> shownSixel_;
     int flushes_ = 0;
     int suspends_ = 0;
     bool suspended_ = false;

@@ -2,12 +2,16 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "tv/keymap.h"
 
@@ -81,7 +85,68 @@ wchar_t asciiFallback(char32_t c) {
     }
 }
 
+// Asks the terminal for its device attributes and waits a moment for the
+// answer; a terminal that does not answer has no sixel graphics.
+bool askForSixel() {
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+        return false;
+    }
+    termios quiet = saved;
+    quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    quiet.c_cc[VMIN] = 0;
+    quiet.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    std::string reply;
+    if (write(STDOUT_FILENO, "\x1b[c", 3) == 3) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd in{STDIN_FILENO, POLLIN, 0};
+            if (left.count() <= 0 || poll(&in, 1, static_cast<int>(left.count())) <= 0) {
+                break;
+            }
+            char buf[64];
+            const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0) {
+                break;
+            }
+            reply.append(buf, static_cast<std::size_t>(n));
+            const std::size_t start = reply.find("\x1b[?");
+            if (start != std::string::npos && reply.find('c', start) != std::string::npos) {
+                break;
+            }
+        }
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return deviceAttributesHaveSixel(reply);
+}
+
 }  // namespace
+
+bool deviceAttributesHaveSixel(std::string_view reply) {
+    const std::size_t start = reply.find("\x1b[?");
+    if (start == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t end = reply.find('c', start);
+    if (end == std::string_view::npos) {
+        return false;
+    }
+    std::string_view params = reply.substr(start + 3, end - start - 3);
+    while (!params.empty()) {
+        const std::size_t semi = params.find(';');
+        if (params.substr(0, semi) == "4") {
+            return true;
+        }
+        if (semi == std::string_view::npos) {
+            break;
+        }
+        params.remove_prefix(semi + 1);
+    }
+    return false;
+}
 
 TerminalDriver::TerminalDriver() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -89,6 +154,7 @@ TerminalDriver::TerminalDriver() {
     }
     const char* cs = nl_langinfo(CODESET);
     utf8_ = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+    sixel_ = askForSixel();
     if (!newterm(nullptr, stdout, stdin)) {
         throw std::runtime_error("lomaxa: the terminal type is unknown (TERM)");
     }
@@ -210,6 +276,34 @@ void TerminalDriver::showCells(const CellGrid& cells) {
     paint(cells, true);
     curs_set(0);
     refresh();
+    repaintAll_ = true;
+    dirty_ = false;
+}
+
+bool TerminalDriver::canShowSixel(int width, int height) const {
+    if (!sixel_) {
+        return false;
+    }
+    // A terminal that does not tell its size in pixels is trusted to have room.
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_xpixel == 0 || ws.ws_ypixel == 0) {
+        return true;
+    }
+    return ws.ws_xpixel >= width && ws.ws_ypixel >= height;
+}
+
+void TerminalDriver::showSixel(std::string_view sixel) {
+    erase();
+    curs_set(0);
+    refresh();
+    std::fflush(stdout);
+    std::fputs("\x1b[H", stdout);
+    std::fwrite(sixel.data(), 1, sixel.size(), stdout);
+    std::fflush(stdout);
+    // The library does not know the picture: the next flush clears the
+    // screen and paints every cell.
+    clearok(curscr, TRUE);
+    shown_.resize(0, 0);
     repaintAll_ = true;
     dirty_ = false;
 }

@@ -6,10 +6,15 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string_view>
 
 #include "tv/driver.h"
 
 namespace tv {
+
+// Whether a terminal's answer to the primary device attributes request
+// (ESC [ c), such as ESC [ ? 62 ; 4 ; 22 c, lists parameter 4: sixel graphics.
+bool deviceAttributesHaveSixel(std::string_view reply);
 
 class TerminalDriver : public Driver {
   public:
@@ -22,6 +27,8 @@ class TerminalDriver : public Driver {
     Event waitEvent() override;
     void flush(const CellGrid& screen, const Cursor& cursor) override;
     void showCells(const CellGrid& cells) override;
+    bool canShowSixel(int width, int height) const override;
+    void showSixel(std::string_view sixel) override;
     void suspend() override;
     void resume() override;
     void clearConsole() override;
@@ -33,6 +40,7 @@ class TerminalDriver : public Driver {
     short pairFor(int fg, int bg);
 
     bool utf8_ = true;
+    bool sixel_ = false;
     bool colors16_ = false;
     bool haveColors_ = false;
     short pairs_[256] = {};
