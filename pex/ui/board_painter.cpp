@@ -119,20 +119,32 @@ void BoardPainter::DrawBoard(QImage& image, const QRect& area, const CPcb& pcb,
     const std::int64_t oy = m.vpOrgY - m.winOrgY;
     const std::int64_t s = m.scale;
     const QRgb sel = PixelOf(selColor);
-    for (const CHoleSet& set : pcb) {
-        if (!set.m_visible) {
-            continue;
+    // Selected holes come last, over the holes of later sets at the same
+    // place, so that a selection is never hidden.
+    bool anySelected = false;
+    for (const bool selectedPass : {false, true}) {
+        if (selectedPass && !anySelected) {
+            break;
         }
-        const QRgb own = PixelOf(set.m_color);
-        const std::int64_t r = std::min(m.HoleRadius(set.m_radius), kMaxRadius);
-        const std::int64_t d = 2 * r;
-        for (const CHole& h : set) {
-            const std::int64_t left = h.m_x * s / 1000 - r + ox;
-            const std::int64_t top = -(h.m_y * s / 1000 + r) + oy;
-            if (left >= t.right || left + d <= t.left || top >= t.bottom || top + d <= t.top) {
+        for (const CHoleSet& set : pcb) {
+            if (!set.m_visible) {
                 continue;
             }
-            Disc(t, left, top, r, h.IsSelected() ? sel : own);
+            const QRgb own = PixelOf(set.m_color);
+            const std::int64_t r = std::min(m.HoleRadius(set.m_radius), kMaxRadius);
+            const std::int64_t d = 2 * r;
+            for (const CHole& h : set) {
+                if (h.IsSelected() != selectedPass) {
+                    anySelected = anySelected || h.IsSelected();
+                    continue;
+                }
+                const std::int64_t left = h.m_x * s / 1000 - r + ox;
+                const std::int64_t top = -(h.m_y * s / 1000 + r) + oy;
+                if (left >= t.right || left + d <= t.left || top >= t.bottom || top + d <= t.top) {
+                    continue;
+                }
+                Disc(t, left, top, r, selectedPass ? sel : own);
+            }
         }
     }
 }

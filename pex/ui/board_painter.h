@@ -1,7 +1,8 @@
 #pragma once
 // Paints the board into an image as the view shows it: every visible hole
-// set in board order, each hole a filled circle in its set's colour or, when
-// selected, in the selection colour, later holes over earlier ones. Holes
+// set in board order, each hole a filled circle in its set's colour, later
+// holes over earlier ones, then the selected holes in the selection colour
+// over all of them. Holes
 // outside the clip rectangle are skipped, circles are filled span by span
 // straight into the pixels, and nothing is allocated per hole, so a board of
 // a million holes repaints in a few milliseconds.

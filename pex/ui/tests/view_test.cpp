@@ -115,6 +115,21 @@ TEST_F(ViewTest, HolesAppearWhereTheMappingPutsThem) {
     EXPECT_EQ(PixelAt(hidden, Expected(2000, 2000)), base);
 }
 
+TEST_F(ViewTest, SelectedHolesLieAboveTheHolesOfLaterSets) {
+    StartOnSmallBoard();
+    // A larger drill T2 with a hole on T1's hole at (1000, 2000).
+    Doc().m_drills.AddDrill(2, 800);
+    Doc().m_pcb.GetAt(1)->AddHole(1000, 2000);
+    Doc().m_pcb.UpdateDrillInfo(&Doc().m_drills);
+    Doc().m_pcb.GetAt(0)->GetAt(0)->Select(true);
+    Doc().UpdateAllViews();
+    const QImage img = Grab();
+    const QPoint c = Expected(1000, 2000);
+    const int r1 = std::max(1, 200 * View().Scale() / 10000);
+    EXPECT_EQ(PixelAt(img, c), Rgb(kSel));
+    EXPECT_EQ(PixelAt(img, c + QPoint(r1 + 1, 0)), Rgb(kHole));  // T2 around it
+}
+
 TEST_F(ViewTest, DeletedHolesDisappearFromTheScreen) {
     StartOnSmallBoard();
     Doc().m_pcb.GetAt(0)->GetAt(0)->Select(true);
