@@ -18,8 +18,9 @@
 #include <stdexcept>
 
 #include "lomaxa/ops/file_commands.h"
-#include "lomaxa/shell/records.h"
-#include "lomaxa/tests/sort_reference.h"
+#include "lomaxa/ops/records.h"
+#include "lomaxa/reference/sorting.h"
+#include "lomaxa/shell/lomax.h"
 #include "lomaxa/tv/scripted.h"
 
 namespace {
@@ -149,7 +150,7 @@ void BM_SortY(benchmark::State& s) {
     Run(s, [](TLomax& t) { t.sortby('y'); });
 }
 void BM_SortXPassPerRow(benchmark::State& s) {
-    Run(s, [](TLomax& t) { test::passSortby(t, 'x'); });
+    Run(s, [](TLomax& t) { literal::passSortby(t, 'x'); });
 }
 void BM_MCopy(benchmark::State& s) {
     Run(s, [](TLomax& t) { t.m_copy(); }, {{"ccx", "1"}, {"ccy", "1"}, {"cdx", "100"}});

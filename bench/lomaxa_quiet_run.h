@@ -15,9 +15,9 @@
 #include <string>
 #include <utility>
 
+#include "bench/lomaxa_boards.h"
 #include "lomaxa/shell/lomax.h"
 #include "lomaxa/tv/scripted.h"
-#include "lomaxa_boards.h"
 
 namespace lomaxa::bench {
 

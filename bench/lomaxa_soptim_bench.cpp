@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/lomaxa_quiet_run.h"
 #include "lomaxa/ops/suboptim.h"
-#include "lomaxa_literal.h"
-#include "lomaxa_quiet_run.h"
+#include "lomaxa/reference/literal.h"
 
 namespace {
 

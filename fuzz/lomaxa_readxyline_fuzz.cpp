@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "lomaxa/shell/lomax.h"
+#include "lomaxa/core/line_scan.h"
 
 using fuzzsupport::Check;
 

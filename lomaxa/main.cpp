@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch.h"
-#include "shell/lomax.h"
-#include "tv/terminal.h"
+#include "lomaxa/batch/batch.h"
+#include "lomaxa/shell/lomax.h"
+#include "lomaxa/tv/terminal.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) {

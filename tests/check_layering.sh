@@ -5,7 +5,7 @@ set -u
 root=${1:-.}
 status=0
 for dir in pex/model pex/files pex/ops pex/dialogs pex/doc pex/batch pex/reference \
-           lomaxa/shell lomaxa/ops lomaxa/batch; do
+           lomaxa/core lomaxa/ops lomaxa/shell lomaxa/batch lomaxa/reference; do
   if [ ! -d "$root/$dir" ]; then
     echo "core folder $dir is missing"
     status=1

@@ -1,13 +1,13 @@
-#include "batch/batch.h"
+#include "lomaxa/batch/batch.h"
 
 #include <filesystem>
 #include <ostream>
 
 #include "lomaxa/gfx/png_writer.h"
-#include "shell/commands.h"
-#include "shell/lomax.h"
-#include "tv/scripted.h"
-#include "tv/view.h"
+#include "lomaxa/shell/command_table.h"
+#include "lomaxa/shell/lomax.h"
+#include "lomaxa/tv/scripted.h"
+#include "lomaxa/tv/view.h"
 
 namespace lomaxa {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ui.h"
+#include "lomaxa/core/ui.h"
 
 namespace lomaxa {
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/lomax.h"
-#include "shell/ui.h"
+#include "lomaxa/core/ui.h"
+#include "lomaxa/ops/commands.h"
 
 namespace lomaxa {
 
@@ -63,7 +63,7 @@ inline std::uint32_t countXLines(DosFile& file) {
     return sum;
 }
 
-// The test of the unsigned line parse (TLomax::scanxy) without its message:
+// The test of the unsigned line parse (LomaxState::scanxy) without its message:
 // X and Y read as " X%lf Y%lf ", both whole and within 0..30000.
 inline bool quietXY(const std::string& line, std::uint16_t& x, std::uint16_t& y) {
     double X = 0, Y = 0;

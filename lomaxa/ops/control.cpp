@@ -1,6 +1,6 @@
 // Control holes: one per drill section, beyond the board's outermost hole.
-#include "ops/file_commands.h"
-#include "shell/records.h"
+#include "lomaxa/ops/file_commands.h"
+#include "lomaxa/ops/records.h"
 
 namespace lomaxa {
 
@@ -31,7 +31,7 @@ std::optional<HolePos> controlHole(const ControlParams& p, const Extent& e, long
 
 // Copies the file and closes every drill section with a control hole, so
 // that the row of control holes shows each drill was used.
-void TLomax::konvrt() {
+void LomaxCommands::konvrt() {
     Record rec = records::KV();
     if (!get_io("")) {
         return;

@@ -1,5 +1,5 @@
 // Hole distance check (the DIS report).
-#include "ops/distance.h"
+#include "lomaxa/ops/distance.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ops/checks.h"
-#include "shell/lomax.h"
-#include "shell/records.h"
+#include "lomaxa/ops/checks.h"
+#include "lomaxa/ops/commands.h"
+#include "lomaxa/ops/records.h"
 
 namespace lomaxa {
 
@@ -130,7 +130,7 @@ class CloseHoles {
 // the 30001st X line) is met while the first X line is compared with the
 // rest, so what is written before the message is the first hole's group up
 // to that line.
-void TLomax::distan() {
+void LomaxCommands::distan() {
     Record dv = records::DV();
     if (!get_io("DIS")) {
         return;

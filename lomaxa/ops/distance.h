@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/form.h"
+#include "lomaxa/core/form.h"
 
 namespace lomaxa::distance {
 

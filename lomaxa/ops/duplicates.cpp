@@ -1,5 +1,5 @@
 // Duplicate check (the DUP report) and deletion of duplicates.
-#include "ops/duplicates.h"
+#include "lomaxa/ops/duplicates.h"
 
 #include <sys/stat.h>
 
@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "ops/checks.h"
-#include "shell/lomax.h"
-#include "shell/records.h"
+#include "lomaxa/ops/checks.h"
+#include "lomaxa/ops/commands.h"
+#include "lomaxa/ops/records.h"
 
 namespace lomaxa {
 
@@ -210,7 +210,7 @@ std::string withoutLineEnd(std::string s) {
 // read once, sorted by coordinate and grouped; a coordinate's group is
 // written where its first occurrence stands, which is the report the pairwise
 // comparison gives.
-void TLomax::duplic() {
+void LomaxCommands::duplic() {
     if (!get_io("DUP")) {
         return;
     }
@@ -322,7 +322,7 @@ void TLomax::duplic() {
 // every listed line is checked to be an X line of the listed coordinate under
 // the listed drill: a report of another file, of an older state of this one,
 // or a damaged report is refused.
-void TLomax::deldup() {
+void LomaxCommands::deldup() {
     if (!get_io("")) {
         return;
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/form.h"
+#include "lomaxa/core/form.h"
 
 namespace lomaxa::duplicates {
 

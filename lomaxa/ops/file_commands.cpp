@@ -1,7 +1,7 @@
 // Pieces the file-to-file commands share: writing a hole of the unsigned
 // form with a range check, reading a leading decimal number, closing the
 // files at the end of a command with its own result window.
-#include "ops/file_commands.h"
+#include "lomaxa/ops/file_commands.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 namespace lomaxa {
 
-bool writeHole(TLomax& t, double x, double y) {
+bool writeHole(LomaxState& t, double x, double y) {
     double tx = std::trunc(x);
     double ty = std::trunc(y);
     auto fits = [](double v) { return v >= 0 && v <= maxWritable; };
@@ -77,7 +77,7 @@ double leadingDecimal(std::string_view text) {
     return v;
 }
 
-bool forEachHole(TLomax& t, const std::function<bool(std::uint16_t, std::uint16_t)>& hole,
+bool forEachHole(LomaxState& t, const std::function<bool(std::uint16_t, std::uint16_t)>& hole,
                  const std::function<bool()>& beforeDrill) {
     t.radek = 0;
     std::string line;
@@ -100,7 +100,7 @@ bool forEachHole(TLomax& t, const std::function<bool(std::uint16_t, std::uint16_
     return true;
 }
 
-bool closeInOut(TLomax& t) {
+bool closeInOut(LomaxState& t) {
     t.infile.close();
     if (!t.outfile.close()) {
         t.ui().error(centred("Chyba pri zapisu souboru\n" + t.outname));

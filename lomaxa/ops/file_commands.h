@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/form.h"
-#include "shell/lomax.h"
+#include "lomaxa/core/form.h"
+#include "lomaxa/ops/commands.h"
 
 namespace lomaxa {
 
@@ -27,7 +27,7 @@ constexpr double maxWritable = 65535;
 // value that does not fit 0..65535 (it would wrap around) is not written:
 // false after the message "Vysledna souradnice mimo rozsah < 0, 65535 >"
 // with the coordinates that were to be written.
-bool writeHole(TLomax& t, double x, double y);
+bool writeHole(LomaxState& t, double x, double y);
 
 // The decimal number at the start of a text as the C library reads "%f"
 // or atof: blanks, a sign, digits with an optional point, an optional
@@ -44,18 +44,13 @@ bool leadingDecimal(std::string_view text, double& value);
 // other line is dropped. False when the command ended early: the limit, a
 // bad coordinate, or a callback that returned false (each after its
 // message).
-bool forEachHole(TLomax& t, const std::function<bool(std::uint16_t x, std::uint16_t y)>& hole,
+bool forEachHole(LomaxState& t, const std::function<bool(std::uint16_t x, std::uint16_t y)>& hole,
                  const std::function<bool()>& beforeDrill = {});
 
 // Closes input and output at the normal end of a command that shows its
 // own result instead of the count message; false after the write-error
 // message when the output could not be written completely.
-bool closeInOut(TLomax& t);
-
-// A line as the C library sees it: everything before a NUL byte.
-inline std::string_view cline(const std::string& line) {
-    return std::string_view(line.c_str());
-}
+bool closeInOut(LomaxState& t);
 
 // ---- ORBA conversion (excell) -----------------------------------------------
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ops/suboptim.h"
+#include "lomaxa/ops/suboptim.h"
 
 namespace lomaxa::suboptim {
 

@@ -1,6 +1,6 @@
 // Suboptimization: every drill section rewritten in the order of a greedy
 // nearest-neighbour walk that starts at the origin.
-#include "ops/suboptim.h"
+#include "lomaxa/ops/suboptim.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,8 +18,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "ops/nearest_hole_grid.h"
-#include "shell/lomax.h"
+#include "lomaxa/ops/commands.h"
+#include "lomaxa/ops/nearest_hole_grid.h"
 
 namespace lomaxa {
 
@@ -346,7 +346,7 @@ void walkSection(std::vector<DAT>& section) {
 
 }  // namespace suboptim
 
-void TLomax::soptim() {
+void LomaxCommands::soptim() {
     if (!get_io("")) {
         return;
     }

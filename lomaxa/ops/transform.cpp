@@ -1,8 +1,8 @@
 // Copy, swap, shift and mirror of coordinates, file to file.
 #include <cctype>
 
-#include "ops/file_commands.h"
-#include "shell/records.h"
+#include "lomaxa/ops/file_commands.h"
+#include "lomaxa/ops/records.h"
 
 namespace lomaxa {
 
@@ -73,7 +73,7 @@ bool shiftWithinLimits(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, 
 
 // Swap: every hole X, Y becomes Y, X; T lines that head coordinates are
 // copied; everything else is dropped.
-void TLomax::zmenxy() {
+void LomaxCommands::zmenxy() {
     if (!get_io("")) {
         return;
     }
@@ -88,7 +88,7 @@ void TLomax::zmenxy() {
 
 // Multiple copy: each hole followed at once by its copies on a grid,
 // column by column; every copy counts against the line limit.
-void TLomax::m_copy() {
+void LomaxCommands::m_copy() {
     if (!get_io("")) {
         return;
     }
@@ -126,7 +126,7 @@ void TLomax::m_copy() {
 
 // Shift by a vector, proposed so that the board moves to the origin; the
 // output is signed and may leave 0..30000 (up to +-99999).
-void TLomax::posuv() {
+void LomaxCommands::posuv() {
     if (!get_io("")) {
         return;
     }
@@ -174,7 +174,7 @@ void TLomax::posuv() {
 
 // Mirror within the board's extent: 'x' mirrors the X values, 'y' the Y
 // values; the other coordinate passes unchanged.
-void TLomax::xy_rot(char osa) {
+void LomaxCommands::xy_rot(char osa) {
     if (!get_io("")) {
         return;
     }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ops/file_commands.h"
-#include "shell/records.h"
+#include "lomaxa/ops/file_commands.h"
+#include "lomaxa/ops/records.h"
 
 namespace lomaxa {
 
@@ -61,7 +61,7 @@ std::string unitFormat(std::string_view forcis) {
     return "\nX%0" + f + "fY%0" + f + "f";
 }
 
-void TLomax::prejed() {
+void LomaxCommands::prejed() {
     if (!get_io("")) {
         return;
     }

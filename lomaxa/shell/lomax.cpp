@@ -1,13 +1,13 @@
-#include "shell/lomax.h"
+#include "lomaxa/shell/lomax.h"
 
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
 
 #include "lomaxa/shell/command_interpreter.h"
-#include "shell/tvui.h"
-#include "tv/dialog.h"
-#include "tv/filedialog.h"
+#include "lomaxa/shell/tv_interface.h"
+#include "lomaxa/tv/dialog.h"
+#include "lomaxa/tv/filedialog.h"
 
 namespace lomaxa {
 
@@ -51,12 +51,10 @@ const Dispatch kDispatch[] = {
 }  // namespace
 
 TLomax::TLomax(tv::Driver& driver, UserInterface* ui)
-    : tv::Application(driver, &TLomax::initMenuBar, &TLomax::initStatusLine) {
-    if (ui) {
-        ui_ = ui;
-    } else {
+    : tv::Application(driver, &TLomax::initMenuBar, &TLomax::initStatusLine), LomaxCommands(ui) {
+    if (!ui) {
         ownUi_ = std::make_unique<TvInterface>(*this);
-        ui_ = ownUi_.get();
+        setUi(ownUi_.get());
     }
 }
 
@@ -162,10 +160,6 @@ void TLomax::dosShell() {
     driver().writeConsole("Pro navrat do programu napis EXIT ...\n");
     runInterpreter(program);
     resume();
-}
-
-void TLomax::notAvailable(std::string_view what) {
-    ui().error(centred(std::string(what) + "\nTento prikaz neni zatim k dispozici."));
 }
 
 }  // namespace lomaxa

@@ -1,6 +1,6 @@
-#include "tv/app.h"
+#include "lomaxa/tv/app.h"
 
-#include "tv/dialog.h"
+#include "lomaxa/tv/dialog.h"
 
 namespace tv {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "tv/driver.h"
-#include "tv/menu.h"
-#include "tv/view.h"
+#include "lomaxa/tv/driver.h"
+#include "lomaxa/tv/menu.h"
+#include "lomaxa/tv/view.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "tv/cell.h"
+#include "lomaxa/tv/cell.h"
 
 namespace tv {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tv/geometry.h"
+#include "lomaxa/tv/geometry.h"
 
 namespace tv {
 

@@ -1,9 +1,9 @@
-#include "tv/dialog.h"
+#include "lomaxa/tv/dialog.h"
 
 #include <algorithm>
 #include <map>
 
-#include "tv/app.h"
+#include "lomaxa/tv/app.h"
 
 namespace tv {
 

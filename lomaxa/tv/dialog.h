@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tv/view.h"
+#include "lomaxa/tv/view.h"
 
 namespace tv {
 

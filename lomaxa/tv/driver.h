@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "tv/cell.h"
-#include "tv/event.h"
+#include "lomaxa/tv/cell.h"
+#include "lomaxa/tv/event.h"
 
 namespace tv {
 

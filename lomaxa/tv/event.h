@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tv/geometry.h"
+#include "lomaxa/tv/geometry.h"
 
 namespace tv {
 

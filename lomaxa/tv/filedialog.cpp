@@ -1,11 +1,11 @@
-#include "tv/filedialog.h"
+#include "lomaxa/tv/filedialog.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "tv/app.h"
-#include "tv/msgbox.h"
+#include "lomaxa/tv/app.h"
+#include "lomaxa/tv/msgbox.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tv/dialog.h"
+#include "lomaxa/tv/dialog.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "tv/keymap.h"
+#include "lomaxa/tv/keymap.h"
 
 #include <curses.h>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tv/event.h"
+#include "lomaxa/tv/event.h"
 
 namespace tv {
 

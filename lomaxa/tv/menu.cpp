@@ -1,8 +1,8 @@
-#include "tv/menu.h"
+#include "lomaxa/tv/menu.h"
 
 #include <algorithm>
 
-#include "tv/app.h"
+#include "lomaxa/tv/app.h"
 
 namespace tv {
 

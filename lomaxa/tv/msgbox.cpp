@@ -1,9 +1,9 @@
-#include "tv/msgbox.h"
+#include "lomaxa/tv/msgbox.h"
 
 #include <algorithm>
 
-#include "tv/app.h"
-#include "tv/dialog.h"
+#include "lomaxa/tv/app.h"
+#include "lomaxa/tv/dialog.h"
 
 namespace tv {
 

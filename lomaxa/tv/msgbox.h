@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "tv/event.h"
+#include "lomaxa/tv/event.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "tv/scripted.h"
+#include "lomaxa/tv/scripted.h"
 
 namespace tv {
 

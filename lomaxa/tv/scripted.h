@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "tv/driver.h"
+#include "lomaxa/tv/driver.h"
 
 namespace tv {
 

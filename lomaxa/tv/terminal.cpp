@@ -1,4 +1,4 @@
-#include "tv/terminal.h"
+#include "lomaxa/tv/terminal.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "tv/keymap.h"
+#include "lomaxa/tv/keymap.h"
 
 namespace tv {
 

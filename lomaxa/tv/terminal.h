@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "tv/driver.h"
+#include "lomaxa/tv/driver.h"
 
 namespace tv {
 

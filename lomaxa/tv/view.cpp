@@ -1,8 +1,8 @@
-#include "tv/view.h"
+#include "lomaxa/tv/view.h"
 
 #include <algorithm>
 
-#include "tv/app.h"
+#include "lomaxa/tv/app.h"
 
 namespace tv {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tv/cell.h"
-#include "tv/event.h"
+#include "lomaxa/tv/cell.h"
+#include "lomaxa/tv/event.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "support/support.h"
+#include "lomaxa/tests/support/support.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "batch/batch.h"
-#include "tv/dialog.h"
+#include "lomaxa/batch/batch.h"
+#include "lomaxa/tv/dialog.h"
 
 namespace lomaxa::test {
 
@@ -66,7 +66,7 @@ std::string sourcePath(std::string_view relative) {
 }
 
 void expectGolden(const std::string& actual, std::string_view relative) {
-    std::string path = sourcePath("lomaxa/tests/data/" + std::string(relative));
+    std::string path = sourcePath("lomaxa/ops/tests/data/" + std::string(relative));
     const char* update = std::getenv("LOMAXA_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::ofstream(path, std::ios::binary) << actual;

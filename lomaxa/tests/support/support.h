@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/lomax.h"
-#include "tv/scripted.h"
+#include "lomaxa/shell/lomax.h"
+#include "lomaxa/tv/scripted.h"
 
 namespace lomaxa::test {
 
@@ -42,7 +42,7 @@ std::string dos(std::string_view text);
 // A file of the source tree (DRILL_SOURCE_DIR).
 std::string sourcePath(std::string_view relative);
 
-// Compares bytes with a golden file of lomaxa/tests/data; with the
+// Compares bytes with a golden file of lomaxa/ops/tests/data; with the
 // environment variable LOMAXA_UPDATE_GOLDEN=1 the file is rewritten instead
 // (for an intended, reviewed change).
 void expectGolden(const std::string& actual, std::string_view relative);
