@@ -16,6 +16,7 @@
 #include "pex/ops/marking.h"
 #include "pex/ops/operation_ui.h"
 #include "pex/ops/panel.h"
+#include "pex/ops/path_optimizer.h"
 #include "pex/ops/subopt.h"
 #include "pex/ops/transforms.h"
 
@@ -50,6 +51,10 @@ const OpForm kOps[] = {
     {"suboptimize", ID_EDIT_SUBOPTIMIZE, 0, 0, "suboptimize",
      "shorten the drilling path of every hole set: from 0,0 always the nearest hole next, "
      "distances on a 10-mil grid"},
+    {"optimize", ID_EDIT_OPTIMIZE_PATH, 0, 1, "optimize[=SECONDS]",
+     "shorten the drilling path of every hole set further than suboptimize, with 2-opt and "
+     "Or-opt moves and local kicks, within SECONDS (1 to 600, default 2) for the whole board; "
+     "the path length before and after is printed"},
     {"panelize", ID_EDIT_PANELIZE, 4, 5, "panelize=CX,CY,SX,SY[,UNITS]",
      "repeat the board CX times along X and CY times along Y, SX and SY apart (a step of 0 "
      "goes with one motif); UNITS as for shift; a step under 10 mm needs --yes"},
@@ -194,6 +199,11 @@ std::optional<Step> ParseStep(const std::string& text, std::string& error) {
                 return wrong("the rounding step is 0.05 or 0.10");
             }
             break;
+        case ID_EDIT_OPTIMIZE_PATH:
+            if (!step.Value(0).empty() && !ParseUnsignedField(step.Value(0))) {
+                return wrong("SECONDS is a whole number of seconds");
+            }
+            break;
         case ID_EDIT_PREDRILL: {
             const std::string v = step.Value(0);
             const std::size_t colon = v.find(':');
@@ -281,6 +291,27 @@ class PrintedSubopt : public ISuboptProgress {
     std::FILE* m_out;
     std::int64_t m_total = 0;
     std::int64_t m_done = 0;
+};
+
+// The path lengths when the run closes the window.
+class PrintedPathOpt : public IPathOptProgress {
+  public:
+    explicit PrintedPathOpt(std::FILE* out) : m_out(out) {}
+    ~PrintedPathOpt() override {
+        std::fprintf(m_out,
+                     "Path optimisation: path length before %" PRId64 ", after %" PRId64 "\n",
+                     m_start, m_current);
+    }
+    bool Report(std::int64_t start, std::int64_t current) override {
+        m_start = start;
+        m_current = current;
+        return true;
+    }
+
+  private:
+    std::FILE* m_out;
+    std::int64_t m_start = 0;
+    std::int64_t m_current = 0;
 };
 
 class PrintedDupSearch : public IDupSearchProgress {
@@ -393,8 +424,19 @@ class BatchUi : public IOperationUi {
         return Press(d.OnOK());
     }
 
+    bool RunPathOptDlg(PathOptDlgRules& d) override {
+        const std::string seconds = m_step->Value(0);
+        if (!seconds.empty()) {
+            d.m_seconds = *ParseUnsignedField(seconds);
+        }
+        return Press(d.OnOK());
+    }
+
     std::unique_ptr<ISuboptProgress> OpenSuboptProgress() override {
         return std::make_unique<PrintedSubopt>(m_out);
+    }
+    std::unique_ptr<IPathOptProgress> OpenPathOptProgress() override {
+        return std::make_unique<PrintedPathOpt>(m_out);
     }
     std::unique_ptr<IDupSearchProgress> OpenDupSearchProgress() override {
         return std::make_unique<PrintedDupSearch>(m_out);

@@ -22,8 +22,9 @@ bool HasDrills(const CPexDoc& doc) {
 
 bool IsCommandEnabled(const CPexDoc& doc, int command) {
     if (command == cmd::kFileSave || command == cmd::kFileSaveAs ||
-        (command >= 32777 && command <= 32786) || command == cmd::kHoleSets ||
-        command == cmd::kInformation || command == cmd::kHolesAndDrills) {
+        (command >= 32777 && command <= 32786) || command == cmd::kOptimizePath ||
+        command == cmd::kHoleSets || command == cmd::kInformation ||
+        command == cmd::kHolesAndDrills) {
         return HasHoleSets(doc);
     }
     if (command == 32788 || command == 32789 || command == 32811 || command == 32812 ||

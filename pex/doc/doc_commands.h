@@ -19,9 +19,10 @@ constexpr int kSaveDrillsAs = 32773;
 constexpr int kImport = 32774;
 constexpr int kExportLpkf = 32837;
 constexpr int kExportHpgl = 32838;
-// Edit menu: 32777..32789 and 32811..32814
+// Edit menu: 32777..32789 and 32811..32815
 constexpr int kClearSelection = 32813;
 constexpr int kDeleteSelected = 32814;
+constexpr int kOptimizePath = 32815;
 // Settings menu
 constexpr int kHoleSets = 32795;
 constexpr int kInformation = 32796;

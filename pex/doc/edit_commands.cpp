@@ -12,17 +12,18 @@
 #include "pex/ops/marking.h"
 #include "pex/ops/operation_ui.h"
 #include "pex/ops/panel.h"
+#include "pex/ops/path_optimizer.h"
 #include "pex/ops/subopt.h"
 #include "pex/ops/transforms.h"
 
 namespace {
 
-constexpr std::array<int, 17> kIds = {
-    ID_EDIT_SORT_X,       ID_EDIT_SORT_Y,     ID_EDIT_SUBOPTIMIZE,     ID_EDIT_SWAP_XY,
-    ID_EDIT_SHIFT,        ID_EDIT_MIRROR_X,   ID_EDIT_MIRROR_Y,        ID_EDIT_CORRECT_SIZE,
-    ID_EDIT_PANELIZE,     ID_EDIT_DUPLICATES, ID_EDIT_CONTROL_HOLES,   ID_EDIT_UNIFY_DRILLS,
-    ID_EDIT_ORDER_NUMBER, ID_EDIT_PREDRILL,   ID_EDIT_CLEAR_SELECTION, ID_EDIT_DELETE_SELECTED,
-    ID_EDIT_UNDO,
+constexpr std::array<int, 18> kIds = {
+    ID_EDIT_SORT_X,        ID_EDIT_SORT_Y,     ID_EDIT_SUBOPTIMIZE,     ID_EDIT_SWAP_XY,
+    ID_EDIT_SHIFT,         ID_EDIT_MIRROR_X,   ID_EDIT_MIRROR_Y,        ID_EDIT_CORRECT_SIZE,
+    ID_EDIT_PANELIZE,      ID_EDIT_DUPLICATES, ID_EDIT_CONTROL_HOLES,   ID_EDIT_UNIFY_DRILLS,
+    ID_EDIT_ORDER_NUMBER,  ID_EDIT_PREDRILL,   ID_EDIT_CLEAR_SELECTION, ID_EDIT_DELETE_SELECTED,
+    ID_EDIT_OPTIMIZE_PATH, ID_EDIT_UNDO,
 };
 
 }  // namespace
@@ -50,6 +51,9 @@ bool CEditCommands::Run(int id) {
                 return true;
             case ID_EDIT_SUBOPTIMIZE:
                 OnSuboptimize();
+                return true;
+            case ID_EDIT_OPTIMIZE_PATH:
+                OnOptimizePath();
                 return true;
             case ID_EDIT_SWAP_XY:
                 OnSwapXY();
@@ -136,6 +140,10 @@ void CEditCommands::OnSuboptimize() {
             Suboptimize(pcb, m_ui);
         },
         EDIT_UNDO | EDIT_MODIFIED);
+}
+
+void CEditCommands::OnOptimizePath() {
+    Edit([&](CPcb& pcb) { OptimizeDrillPath(pcb, m_ui); }, EDIT_UNDO | EDIT_MODIFIED);
 }
 
 void CEditCommands::OnSwapXY() {

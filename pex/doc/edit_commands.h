@@ -29,6 +29,7 @@ enum EditCommandId : int {
     ID_EDIT_PREDRILL = 32812,
     ID_EDIT_CLEAR_SELECTION = 32813,
     ID_EDIT_DELETE_SELECTED = 32814,
+    ID_EDIT_OPTIMIZE_PATH = 32815,
     ID_EDIT_UNDO = 57643,
 };
 
@@ -53,6 +54,9 @@ class CEditCommands {
     void OnSortY();
     /// U, the standard colours and radii, the walk, M (no E, no V).
     void OnSuboptimize();
+    /// U, the budget dialog, the optimisation, M (no E, no V: only the
+    /// order of the holes changes).
+    void OnOptimizePath();
     void OnSwapXY();
     void OnShift();
     void OnMirrorX();

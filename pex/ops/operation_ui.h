@@ -13,6 +13,7 @@ class DuplicityDlgRules;
 class ControlHolesDlgRules;
 class OrderNumberDlgRules;
 class PredrillDlgRules;
+class PathOptDlgRules;
 
 /// The suboptimization progress window (modeless, no buttons). Counts are
 /// 64-bit: the window shows boards of any size, not only 16-bit ranges.
@@ -43,6 +44,15 @@ class IDupSearchProgress {
     virtual void ShowSummary() = 0;
 };
 
+/// The path optimisation window: told a few times a second the board's
+/// path at the start and now; answering false (its Cancel) stops the run,
+/// which keeps the best order found so far.
+class IPathOptProgress {
+  public:
+    virtual ~IPathOptProgress() = default;
+    virtual bool Report(std::int64_t startLength, std::int64_t currentLength) = 0;
+};
+
 /// One call per dialog: shows it modally with the rules' data as initial
 /// values, resolves each OK press with the rules' OnOK and PressOK, and
 /// returns true when the dialog closed with OK (its data filled in).
@@ -56,11 +66,14 @@ class IOperationUi {
     virtual bool RunControlHolesDlg(ControlHolesDlgRules& dlg) = 0;
     virtual bool RunOrderNumberDlg(OrderNumberDlgRules& dlg) = 0;
     virtual bool RunPredrillDlg(PredrillDlgRules& dlg) = 0;
+    virtual bool RunPathOptDlg(PathOptDlgRules& dlg) = 0;
 
     /// Makes the suboptimization window; none when it cannot be made.
     virtual std::unique_ptr<ISuboptProgress> OpenSuboptProgress() = 0;
     /// Makes the duplicate search window; none when it cannot be made.
     virtual std::unique_ptr<IDupSearchProgress> OpenDupSearchProgress() = 0;
+    /// Makes the path optimisation window; none when it cannot be made.
+    virtual std::unique_ptr<IPathOptProgress> OpenPathOptProgress() = 0;
 
     /// The system's warning beep.
     virtual void Beep() = 0;
@@ -85,6 +98,12 @@ class SilentDupSearchProgress : public IDupSearchProgress {
     void ShowSummary() override {}
 };
 
+/// A path optimisation window that shows nothing and is never cancelled.
+class SilentPathOptProgress : public IPathOptProgress {
+  public:
+    bool Report(std::int64_t, std::int64_t) override { return true; }
+};
+
 /// Cancels every dialog, opens windows that show nothing and never beeps:
 /// the base for front ends that answer only the dialogs they need.
 class QuietOperationUi : public IOperationUi {
@@ -96,11 +115,15 @@ class QuietOperationUi : public IOperationUi {
     bool RunControlHolesDlg(ControlHolesDlgRules&) override { return false; }
     bool RunOrderNumberDlg(OrderNumberDlgRules&) override { return false; }
     bool RunPredrillDlg(PredrillDlgRules&) override { return false; }
+    bool RunPathOptDlg(PathOptDlgRules&) override { return false; }
     std::unique_ptr<ISuboptProgress> OpenSuboptProgress() override {
         return std::make_unique<SilentSuboptProgress>();
     }
     std::unique_ptr<IDupSearchProgress> OpenDupSearchProgress() override {
         return std::make_unique<SilentDupSearchProgress>();
+    }
+    std::unique_ptr<IPathOptProgress> OpenPathOptProgress() override {
+        return std::make_unique<SilentPathOptProgress>();
     }
     void Beep() override {}
 };

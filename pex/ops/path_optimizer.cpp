@@ -10,6 +10,8 @@
 #include <random>
 #include <utility>
 
+#include "operation_ui.h"
+#include "pex/model/messages.h"
 #include "subopt.h"
 
 namespace {
@@ -792,4 +794,24 @@ PathOptSummary OptimizePath(CPcb& pcb, const PathOptOptions& options, IPathOptPr
         progress->Report(summary.before, summary.after);
     }
     return summary;
+}
+
+DlgVerdict PathOptDlgRules::OnOK() const {
+    if (m_seconds < kMinSeconds || m_seconds > kMaxSeconds) {
+        return DlgVerdict::Refused(kRangeText, MsgIcon::Warning, IDC_SECONDS);
+    }
+    return DlgVerdict::Accepted();
+}
+
+void OptimizeDrillPath(CPcb& pcb, IOperationUi& ui) {
+    PathOptDlgRules dlg;
+    if (!ui.RunPathOptDlg(dlg)) {
+        return;
+    }
+    std::unique_ptr<IPathOptProgress> window = ui.OpenPathOptProgress();
+    if (!window) {
+        ShowMessage(kDialogCtorFailedText, MsgIcon::None, MsgButtons::Ok);
+        return;
+    }
+    OptimizePath(pcb, PathOptOptions{static_cast<double>(dlg.m_seconds), 1}, window.get());
 }

@@ -12,16 +12,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "dlg_verdict.h"
+#include "operation_ui.h"
 #include "pex/model/pcb.h"
-
-/// Watches a run: told a few times a second the board's path at the start
-/// and now; answering false cancels the run, which keeps the best order
-/// found so far.
-class IPathOptProgress {
-  public:
-    virtual ~IPathOptProgress() = default;
-    virtual bool Report(std::int64_t startLength, std::int64_t currentLength) = 0;
-};
 
 struct PathOptOptions {
     double budgetSeconds = 2.0;  ///< for the whole board, shared by the sets by their size
@@ -34,15 +27,45 @@ struct PathOptSummary {
     bool cancelled = false;
 };
 
-/// Default, smallest and largest budget of the editor's command, in seconds.
-inline constexpr int kPathOptDefaultSeconds = 2;
-inline constexpr int kPathOptMinSeconds = 1;
-inline constexpr int kPathOptMaxSeconds = 600;
+/// The budget dialog of the command "Optimalizace trasy..." (a Qt
+/// CPathOptDlg shows it): seconds for the whole board, 1 to 600.
+class PathOptDlgRules {
+  public:
+    static constexpr const char* kCaption = " Optimalizace trasy";
+    static constexpr int IDC_SECONDS = 1141;  ///< edit, digits only, right-aligned
+    static constexpr const char* kSecondsLabel = "Doba optimalizace v sekundách";
+    static constexpr std::uint32_t kMinSeconds = 1;
+    static constexpr std::uint32_t kMaxSeconds = 600;
+    static constexpr const char* kRangeText = "Zadejte celé číslo mezi 1 a 600.";
+
+    std::uint32_t m_seconds = 2;
+
+    /// Refuses a budget outside 1 .. 600 with the focus on the field.
+    DlgVerdict OnOK() const;
+};
+
+/// Texts and ids of the progress window (a Qt CPathOptProgressDlg shows it).
+struct PathOptProgressTexts {
+    static constexpr const char* kCaption = " Optimalizace trasy";
+    static constexpr const char* kStartLabel = "Délka trasy na začátku";
+    static constexpr const char* kCurrentLabel = "Současná délka trasy";
+    static constexpr const char* kSavedLabel = "Zkrácení";
+    static constexpr const char* kInitial = "0";
+    static constexpr int IDC_START = 1142;
+    static constexpr int IDC_CURRENT = 1143;
+    static constexpr int IDC_SAVED = 1144;  ///< "%.1f %%" of the start
+};
 
 /// Reorders every hole set of the board; no set gets longer than both the
 /// walk and its own order. Selections are left as they are.
 PathOptSummary OptimizePath(CPcb& pcb, const PathOptOptions& options,
                             IPathOptProgress* progress = nullptr);
+
+/// The whole command's operation: the budget dialog (Cancel: nothing
+/// changes), then the optimisation with its progress window, whose Cancel
+/// keeps the best order found so far. Without a window: "Chyba
+/// konstruktoru dialogu" and nothing changes.
+void OptimizeDrillPath(CPcb& pcb, IOperationUi& ui);
 
 /// The order one set would get with the whole budget to itself: positions
 /// in the list (0 = head), each exactly once.

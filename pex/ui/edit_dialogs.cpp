@@ -289,6 +289,29 @@ void CDuplicityDlg::OnOK() {
 
 // ---------------------------------------------------------------------------
 
+CPathOptDlg::CPathOptDlg(PathOptDlgRules& rules, IOperationUi& ui, QWidget* parent)
+    : CEditDlg(PathOptDlgRules::kCaption, ui, parent), m_rules(rules) {
+    using R = PathOptDlgRules;
+    QLineEdit* seconds = MakeEdit(R::IDC_SECONDS, true, true, 6);
+    seconds->setText(QString::number(m_rules.m_seconds));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(Utf8(R::kSecondsLabel), this));
+    row->addWidget(seconds);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(MakeButtons());
+    FocusField(R::IDC_SECONDS);
+}
+
+void CPathOptDlg::OnOK() {
+    if (!ReadUnsigned(PathOptDlgRules::IDC_SECONDS, m_rules.m_seconds)) {
+        return;
+    }
+    Finish(m_rules.OnOK());
+}
+
+// ---------------------------------------------------------------------------
+
 namespace {
 
 // The group of the X and Y fields of a position.

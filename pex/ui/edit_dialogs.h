@@ -14,6 +14,7 @@
 #include "pex/ops/duplicates.h"
 #include "pex/ops/marking.h"
 #include "pex/ops/panel.h"
+#include "pex/ops/path_optimizer.h"
 #include "pex/ops/transforms.h"
 
 class IOperationUi;
@@ -88,6 +89,16 @@ class CDuplicityDlg : public CEditDlg {
   private:
     DuplicityDlgRules& m_rules;
     QCheckBox* m_remove;
+};
+
+/// The budget of the path optimisation " Optimalizace trasy": seconds.
+class CPathOptDlg : public CEditDlg {
+  public:
+    CPathOptDlg(PathOptDlgRules& rules, IOperationUi& ui, QWidget* parent = nullptr);
+    void OnOK() override;
+
+  private:
+    PathOptDlgRules& m_rules;
 };
 
 /// Control holes " Kontrolní díry": the first hole, the direction and the spacing.

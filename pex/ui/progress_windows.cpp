@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "pex/ops/duplicates.h"
+#include "pex/ops/path_optimizer.h"
 #include "pex/ops/subopt.h"
 
 namespace {
@@ -175,6 +176,49 @@ void CSuboptDlg::Flush() {
     SetBar(Bar(T::IDC_RUN_BAR), m_runDone.value_or(0), m_total.value_or(0));
     SetBar(Bar(T::IDC_SET_BAR), m_setDone.value_or(0), m_setTotal.value_or(0));
     RepaintNow();
+}
+
+// ---------------------------------------------------------------------------
+
+CPathOptProgressDlg::CPathOptProgressDlg(QWidget* parent)
+    : CProgressDlg(PathOptProgressTexts::kCaption, parent) {
+    using T = PathOptProgressTexts;
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    const auto row = [&](int r, const char* label, int id) {
+        grid->addWidget(new QLabel(Utf8(label), this), r, 0);
+        grid->addWidget(MakeValue(id, T::kInitial), r, 1);
+    };
+    row(0, T::kStartLabel, T::IDC_START);
+    row(1, T::kCurrentLabel, T::IDC_CURRENT);
+    row(2, T::kSavedLabel, T::IDC_SAVED);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(ControlName("button", 2));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    setMinimumWidth(320);
+    // Only this window takes input while the run lets events through.
+    setWindowModality(Qt::ApplicationModal);
+    ShowNow();
+}
+
+bool CPathOptProgressDlg::Report(std::int64_t startLength, std::int64_t currentLength) {
+    using T = PathOptProgressTexts;
+    SetCount(Value(T::IDC_START), startLength);
+    SetCount(Value(T::IDC_CURRENT), currentLength);
+    const double saved = startLength > 0
+                             ? 100.0 * static_cast<double>(startLength - currentLength) /
+                                   static_cast<double>(startLength)
+                             : 0.0;
+    Value(T::IDC_SAVED)->setText(QString::fromStdString(FormatFixed(saved, 0, 1) + " %"));
+    QApplication::processEvents();
+    return !m_cancelled;
 }
 
 // ---------------------------------------------------------------------------

@@ -90,6 +90,25 @@ class CSuboptDlg : public CProgressDlg, public ISuboptProgress {
     std::optional<int> m_tNumber;
 };
 
+/// " Optimalizace trasy": the board's path at the start and now, how much
+/// shorter it is, and Cancel, which stops the run with the best order found
+/// so far. The run lets the window have its events whenever it reports, so
+/// Cancel can be pressed; the rest of the editor waits.
+class CPathOptProgressDlg : public CProgressDlg, public IPathOptProgress {
+  public:
+    /// Made visible at once.
+    explicit CPathOptProgressDlg(QWidget* parent = nullptr);
+
+    bool Report(std::int64_t startLength, std::int64_t currentLength) override;
+
+    QPushButton* CancelButton() const { return m_cancel; }
+    bool Cancelled() const { return m_cancelled; }
+
+  private:
+    QPushButton* m_cancel;
+    bool m_cancelled = false;
+};
+
 /// " Hledání duplicit": modeless while the search runs, then modal as the
 /// summary with the bar hidden and OK shown.
 class CDupSearchDlg : public CProgressDlg, public IDupSearchProgress {

@@ -46,6 +46,14 @@ bool QtOperationUi::RunPredrillDlg(PredrillDlgRules& rules) {
     return Run<CPredrillDlg>(rules);
 }
 
+bool QtOperationUi::RunPathOptDlg(PathOptDlgRules& rules) {
+    return Run<CPathOptDlg>(rules);
+}
+
+std::unique_ptr<IPathOptProgress> QtOperationUi::OpenPathOptProgress() {
+    return std::make_unique<CPathOptProgressDlg>(m_parent);
+}
+
 std::unique_ptr<ISuboptProgress> QtOperationUi::OpenSuboptProgress() {
     return std::make_unique<CSuboptDlg>(m_parent);
 }

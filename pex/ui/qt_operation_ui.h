@@ -24,8 +24,10 @@ class QtOperationUi : public IOperationUi {
     bool RunControlHolesDlg(ControlHolesDlgRules& dlg) override;
     bool RunOrderNumberDlg(OrderNumberDlgRules& dlg) override;
     bool RunPredrillDlg(PredrillDlgRules& dlg) override;
+    bool RunPathOptDlg(PathOptDlgRules& dlg) override;
     std::unique_ptr<ISuboptProgress> OpenSuboptProgress() override;
     std::unique_ptr<IDupSearchProgress> OpenDupSearchProgress() override;
+    std::unique_ptr<IPathOptProgress> OpenPathOptProgress() override;
     /// The system's beep; beeps that follow one another within
     /// kBeepGapMs sound as one (a duplicate search beeps for every hole it
     /// marks, up to a million times).

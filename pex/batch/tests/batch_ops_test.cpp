@@ -76,6 +76,11 @@ TEST_F(BatchOpsTest, RefusedValuesEndTheRunWithTheDialogsMessage) {
          kBatchFailed,
          "pex: --do undo: not available: there is nothing to undo\n"},
         {{"--do", "predrill=7"}, kBatchFailed, "pex: --do predrill=7: no hole set T7\n"},
+        {{"--do", "optimize=0"}, kBatchFailed, "Zadejte celé číslo mezi 1 a 600.\n"},
+        {{"--do", "optimize=601"}, kBatchFailed, "Zadejte celé číslo mezi 1 a 600.\n"},
+        {{"--do", "optimize=2s"},
+         kBatchUsage,
+         "pex: --do optimize=2s: SECONDS is a whole number of seconds\nTry 'pex --help'.\n"},
         {{"--do", "shift=1"},
          kBatchUsage,
          "pex: --do shift=1: the form is shift=DX,DY[,UNITS]\nTry 'pex --help'.\n"},
@@ -94,6 +99,20 @@ TEST_F(BatchOpsTest, RefusedValuesEndTheRunWithTheDialogsMessage) {
         EXPECT_EQ(r.status, c.status) << c.args.back();
         EXPECT_EQ(r.err, c.err) << c.args.back();
         EXPECT_FALSE(std::ifstream(dir.File("never.txt")).good()) << c.args.back();
+    }
+}
+
+TEST_F(BatchOpsTest, PathOptimisationPrintsThePathBeforeAndAfter) {
+    // From the origin: 10 + 300 + 290 + 290 mils; the shortest order 10 + 14 + 290 + 10.
+    Write("p.txt", "T1\r\nX00000Y00010\r\nX00300Y00000\r\nX00010Y00000\r\nX00300Y00010\r\n");
+    for (const char* op : {"optimize", "optimize=1"}) {
+        const BatchRun r = Batch({dir.File("p.txt"), "--do", op, "--save", dir.File("out.txt")});
+        ASSERT_EQ(r.status, kBatchOk) << r.err;
+        EXPECT_NE(r.out.find("Path optimisation: path length before 890, after 324\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(Read("out.txt"),
+                  "T1\r\nX00000Y00010\r\nX00010Y00000\r\nX00300Y00000\r\nX00300Y00010\r\n");
     }
 }
 
@@ -160,9 +179,10 @@ TEST_F(BatchOpsTest, HelpListsEveryOperation) {
     const std::string help = PexHelp();
     for (const char* form :
          {"sort-x", "sort-y", "swap", "shift=DX,DY[,UNITS]", "mirror-x", "mirror-y",
-          "correct=PX,PY", "suboptimize", "panelize=CX,CY,SX,SY[,UNITS]", "duplicates=D[,remove]",
-          "control-holes=X,Y,ORIENTATION,SPACING", "order-number=TEXT,X,Y,ORIENTATION,T", "unify",
-          "predrill", "clear-selection", "delete-selected", "undo"}) {
+          "correct=PX,PY", "suboptimize", "optimize[=SECONDS]", "panelize=CX,CY,SX,SY[,UNITS]",
+          "duplicates=D[,remove]", "control-holes=X,Y,ORIENTATION,SPACING",
+          "order-number=TEXT,X,Y,ORIENTATION,T", "unify", "predrill", "clear-selection",
+          "delete-selected", "undo"}) {
         EXPECT_NE(help.find(std::string("  ") + form), std::string::npos) << form;
     }
     EXPECT_NE(help.find("--do OPERATION"), std::string::npos);

@@ -35,6 +35,7 @@ TEST_F(EditCommandsTest, StepsOfEveryCommandWithItsDialogCancelled) {
         {ID_EDIT_SORT_X, true, true, true, true, false},
         {ID_EDIT_SORT_Y, true, true, true, true, false},
         {ID_EDIT_SUBOPTIMIZE, true, false, false, true, false},
+        {ID_EDIT_OPTIMIZE_PATH, true, false, false, true, false},
         {ID_EDIT_SWAP_XY, true, true, true, true, false},
         {ID_EDIT_SHIFT, true, true, true, true, false},
         {ID_EDIT_MIRROR_X, true, true, true, true, false},
@@ -81,6 +82,34 @@ TEST_F(EditCommandsTest, UndoCopyHoldsTheBoardBeforeTheCommand) {
     commands.Run(ID_EDIT_UNDO);
     EXPECT_EQ(BoardPoints(doc.m_pcb), before);
     EXPECT_FALSE(commands.IsEnabled(ID_EDIT_UNDO));
+}
+
+TEST_F(EditCommandsTest, PathOptimisationShortensThePathAndIsUndone) {
+    CPexDoc d;
+    MakeBoard(d.m_pcb, {{{0, 10},
+                         {300, 0},
+                         {10, 0},
+                         {290, 5},
+                         {20, 20},
+                         {280, 30},
+                         {30, 0},
+                         {270, 0},
+                         {40, 10},
+                         {260, 10}}});
+    const auto before = BoardPoints(d.m_pcb);
+    const std::int64_t length = d.m_pcb.PathLength();
+    ui.pathOpt.push_back([](PathOptDlgRules& dlg) {
+        dlg.m_seconds = 1;
+        return true;
+    });
+    CEditCommands cmds(d, ui);
+    cmds.Run(ID_EDIT_OPTIMIZE_PATH);
+    EXPECT_LT(d.m_pcb.PathLength(), length);
+    EXPECT_TRUE(d.m_dataModified);
+    ASSERT_FALSE(ui.pathOptLog->lengths.empty());
+    EXPECT_EQ(ui.pathOptLog->lengths.back(), d.m_pcb.PathLength());
+    cmds.Run(ID_EDIT_UNDO);
+    EXPECT_EQ(BoardPoints(d.m_pcb), before);
 }
 
 TEST_F(EditCommandsTest, ClearSelectionIsUndoneWithoutTheSelection) {
@@ -140,15 +169,11 @@ TEST_F(EditCommandsTest, EnablingFollowsTheBoardTheDrillsAndTheSelection) {
         int id;
         bool withDrills, withoutDrills, emptyBoard;
     } cases[] = {
-        {ID_EDIT_SORT_X, true, true, false},
-        {ID_EDIT_SUBOPTIMIZE, true, true, false},
-        {ID_EDIT_PANELIZE, true, true, false},
-        {ID_EDIT_DUPLICATES, true, true, false},
-        {ID_EDIT_CONTROL_HOLES, true, false, false},
-        {ID_EDIT_UNIFY_DRILLS, true, false, false},
-        {ID_EDIT_ORDER_NUMBER, true, false, false},
-        {ID_EDIT_PREDRILL, true, false, false},
-        {ID_EDIT_CLEAR_SELECTION, false, false, false},
+        {ID_EDIT_SORT_X, true, true, false},        {ID_EDIT_SUBOPTIMIZE, true, true, false},
+        {ID_EDIT_OPTIMIZE_PATH, true, true, false}, {ID_EDIT_PANELIZE, true, true, false},
+        {ID_EDIT_DUPLICATES, true, true, false},    {ID_EDIT_CONTROL_HOLES, true, false, false},
+        {ID_EDIT_UNIFY_DRILLS, true, false, false}, {ID_EDIT_ORDER_NUMBER, true, false, false},
+        {ID_EDIT_PREDRILL, true, false, false},     {ID_EDIT_CLEAR_SELECTION, false, false, false},
     };
     CPexDoc noDrills;
     MakeBoard(noDrills.m_pcb, {{}});

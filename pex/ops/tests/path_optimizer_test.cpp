@@ -189,6 +189,68 @@ TEST_F(PathOptimizerTest, ABoardThatStopsBeforeItsBudgetComesOutTheSameEveryTime
     EXPECT_EQ(results[0], results[1]);
 }
 
+TEST_F(PathOptimizerTest, TheBudgetDialogTakesOneToSixHundredSeconds) {
+    const struct {
+        std::uint32_t seconds;
+        bool accepted;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {600, true}, {601, false}};
+    for (const auto& c : cases) {
+        PathOptDlgRules dlg;
+        dlg.m_seconds = c.seconds;
+        const DlgVerdict v = dlg.OnOK();
+        EXPECT_EQ(v.outcome, c.accepted ? DlgOutcome::Accept : DlgOutcome::Refuse) << c.seconds;
+        if (!c.accepted) {
+            EXPECT_EQ(v.text, PathOptDlgRules::kRangeText);
+            EXPECT_EQ(v.focus, PathOptDlgRules::IDC_SECONDS);
+        }
+    }
+    EXPECT_EQ(PathOptDlgRules().m_seconds, 2u);
+}
+
+// The command's operation: a refused budget keeps the dialog open, Cancel
+// or a window that cannot be made leave the board as it was.
+TEST_F(PathOptimizerTest, TheCommandRunsOnlyWithABudgetAndAWindow) {
+    const std::vector<XY> holes = {{300, 0},  {0, 10}, {290, 5}, {10, 0},  {20, 20},
+                                   {280, 30}, {30, 0}, {270, 0}, {40, 10}, {260, 10}};
+    auto budget = [](std::uint32_t s) {
+        return [s](PathOptDlgRules& d) {
+            d.m_seconds = s;
+            return true;
+        };
+    };
+    {
+        CPcb pcb;
+        MakeBoard(pcb, {holes});
+        ui.pathOpt = {budget(0)};  // refused, then Cancel
+        OptimizeDrillPath(pcb, ui);
+        EXPECT_EQ(ui.focuses, std::vector<int>{PathOptDlgRules::IDC_SECONDS});
+        EXPECT_EQ(msgs.Texts(), std::vector<std::string>{PathOptDlgRules::kRangeText});
+        EXPECT_EQ(Points(*pcb.GetHead()), holes);
+        EXPECT_TRUE(ui.pathOptLog->lengths.empty());
+    }
+    {
+        CPcb pcb;
+        MakeBoard(pcb, {holes});
+        ui.progressAvailable = false;
+        ui.pathOpt = {budget(1)};
+        OptimizeDrillPath(pcb, ui);
+        EXPECT_EQ(msgs.Texts().back(), kDialogCtorFailedText);
+        EXPECT_EQ(Points(*pcb.GetHead()), holes);
+    }
+    {
+        CPcb pcb;
+        MakeBoard(pcb, {holes});
+        ui.progressAvailable = true;
+        ui.pathOpt = {budget(1)};
+        const std::int64_t before = pcb.PathLength();
+        OptimizeDrillPath(pcb, ui);
+        EXPECT_LT(pcb.PathLength(), before);
+        ASSERT_FALSE(ui.pathOptLog->starts.empty());
+        EXPECT_EQ(ui.pathOptLog->starts.back(), before);
+        EXPECT_EQ(ui.pathOptLog->lengths.back(), pcb.PathLength());
+    }
+}
+
 class Watcher : public IPathOptProgress {
   public:
     explicit Watcher(int answerFalseAt) : m_falseAt(answerFalseAt) {}

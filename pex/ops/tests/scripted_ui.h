@@ -17,6 +17,7 @@
 #include "pex/ops/marking.h"
 #include "pex/ops/operation_ui.h"
 #include "pex/ops/panel.h"
+#include "pex/ops/path_optimizer.h"
 #include "pex/ops/transforms.h"
 
 struct SuboptLog {
@@ -59,6 +60,21 @@ struct DupWindow : IDupSearchProgress {
     std::shared_ptr<DupLog> log;
 };
 
+struct PathOptLog {
+    std::vector<std::int64_t> starts, lengths;  // every report
+    int cancelAt = 0;                           // the report answered with Cancel (0: none)
+};
+
+struct PathOptWindow : IPathOptProgress {
+    explicit PathOptWindow(std::shared_ptr<PathOptLog> l) : log(std::move(l)) {}
+    bool Report(std::int64_t start, std::int64_t current) override {
+        log->starts.push_back(start);
+        log->lengths.push_back(current);
+        return static_cast<int>(log->lengths.size()) != log->cancelAt;
+    }
+    std::shared_ptr<PathOptLog> log;
+};
+
 class ScriptedUi : public IOperationUi {
   public:
     template <class Rules>
@@ -71,6 +87,7 @@ class ScriptedUi : public IOperationUi {
     Script<ControlHolesDlgRules> controlHoles;
     Script<OrderNumberDlgRules> orderNumber;
     Script<PredrillDlgRules> predrill;
+    Script<PathOptDlgRules> pathOpt;
 
     std::vector<int> focuses;  // the field focused after each refused OK
     int dialogsShown = 0;
@@ -79,6 +96,7 @@ class ScriptedUi : public IOperationUi {
     // The windows made, kept after the operation closed them.
     std::shared_ptr<SuboptLog> subopt;
     std::shared_ptr<DupLog> dup;
+    std::shared_ptr<PathOptLog> pathOptLog = std::make_shared<PathOptLog>();
 
     bool RunShiftDlg(ShiftDlgRules& d) override { return Play(d, shift); }
     bool RunCorrectionDlg(CorrectionDlgRules& d) override { return Play(d, correction); }
@@ -87,6 +105,7 @@ class ScriptedUi : public IOperationUi {
     bool RunControlHolesDlg(ControlHolesDlgRules& d) override { return Play(d, controlHoles); }
     bool RunOrderNumberDlg(OrderNumberDlgRules& d) override { return Play(d, orderNumber); }
     bool RunPredrillDlg(PredrillDlgRules& d) override { return Play(d, predrill); }
+    bool RunPathOptDlg(PathOptDlgRules& d) override { return Play(d, pathOpt); }
 
     std::unique_ptr<ISuboptProgress> OpenSuboptProgress() override {
         if (!progressAvailable) {
@@ -101,6 +120,12 @@ class ScriptedUi : public IOperationUi {
         }
         dup = std::make_shared<DupLog>();
         return std::make_unique<DupWindow>(dup);
+    }
+    std::unique_ptr<IPathOptProgress> OpenPathOptProgress() override {
+        if (!progressAvailable) {
+            return nullptr;
+        }
+        return std::make_unique<PathOptWindow>(pathOptLog);
     }
     void Beep() override { ++beeps; }
 
