@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "bench/lomaxa_boards.h"
+#include "lomaxa/reference/boards.h"
 #include "lomaxa/shell/lomax.h"
 #include "lomaxa/tv/scripted.h"
 

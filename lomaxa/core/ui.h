@@ -1,7 +1,7 @@
 // Everything an operation asks of the user goes through this interface.
 // The menu program implements it with dialogs on the text screen
-// (TvInterface), `lomaxa run` without a terminal (batch/), tests with
-// either. Operations never touch the terminal.
+// (TvInterface, lomaxa/shell), `lomaxa run` without a terminal
+// (lomaxa/batch), tests with either. Operations never touch the terminal.
 #pragma once
 
 #include <memory>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/lomaxa_boards.h"
 #include "lomaxa/gfx/graphics_screen.h"
+#include "lomaxa/reference/boards.h"
 #include "lomaxa/tests/support/support.h"
 
 namespace lomaxa::test {
