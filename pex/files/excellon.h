@@ -99,6 +99,8 @@ std::optional<ExcellonSideFile> FindExcellonSideFile(const std::string& drillFil
 
 /// Most holes one repeat code (R) may drill.
 inline constexpr int kMaxRepeat = 1000;
+/// Most holes one slot or path segment is drilled with.
+inline constexpr int kMaxSlotHoles = 1000;
 
 // ------------------------------------------------------------------ texts
 

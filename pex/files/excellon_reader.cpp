@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kMilsPerMm = 1.0 / 0.0254;
 constexpr int kMaxLength = 19;       // digit counts kept apart for the extent
-constexpr int kMaxSlotHoles = 1000;  // holes one slot or path segment may give
 
 double Pow10(int e) {
     static const auto table = [] {
@@ -77,6 +76,28 @@ struct Number {
     bool trailingZero = false;
 };
 
+// Reads the digits at p into acc (and, past 19 digits, into big); returns
+// how many there were.
+int Digits(const char*& p, const char* end, std::uint64_t& acc, double& big, int before) {
+    const char* start = p;
+    for (; p < end; ++p) {
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (d > 9) {
+            break;
+        }
+        const int count = before + static_cast<int>(p - start);
+        if (count < 19) {
+            acc = acc * 10 + d;
+        } else {
+            if (count == 19) {
+                big = static_cast<double>(acc);
+            }
+            big = big * 10 + d;
+        }
+    }
+    return static_cast<int>(p - start);
+}
+
 // Reads [sign] digits [. digits] at p; false when there is no digit.
 bool ParseNumber(const char*& p, const char* end, Number& n) {
     n = Number{};
@@ -84,33 +105,30 @@ bool ParseNumber(const char*& p, const char* end, Number& n) {
         n.negative = *p == '-';
         ++p;
     }
-    const char* first = nullptr;
-    char last = 0;
-    bool nonZero = false;
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (IsDigit(c)) {
-            if (first == nullptr) {
-                first = p;
-            }
-            n.whole = n.whole * 10 + (c - '0');
-            ++n.digits;
-            if (n.point) {
-                ++n.fraction;
-            }
-            nonZero = nonZero || c != '0';
-            last = c;
-        } else if (c == '.' && !n.point) {
-            n.point = true;
-        } else {
-            break;
+    std::uint64_t acc = 0;
+    double big = 0;
+    const char* first = p;
+    const int integers = Digits(p, end, acc, big, 0);
+    const char* lastDigit = p - 1;
+    if (p < end && *p == '.') {
+        n.point = true;
+        ++p;
+        if (integers == 0) {
+            first = p;
+        }
+        n.fraction = Digits(p, end, acc, big, integers);
+        if (n.fraction > 0) {
+            lastDigit = p - 1;
         }
     }
+    n.digits = integers + n.fraction;
     if (n.digits == 0) {
         return n.point;  // a lone point reads as 0
     }
+    n.whole = n.digits <= 19 ? static_cast<double>(acc) : big;
+    const bool nonZero = n.whole != 0;
     n.leadingZero = n.digits > 1 && *first == '0' && nonZero;
-    n.trailingZero = n.digits > 1 && last == '0' && nonZero;
+    n.trailingZero = n.digits > 1 && *lastDigit == '0' && nonZero;
     return true;
 }
 
@@ -399,20 +417,21 @@ class Reader {
         m_units = m_format.units;
         m_pathOpen = false;
         m_pathSegments = 0;
-        std::size_t pos = 0;
+        const char* p = m_text.data();
+        const char* const end = p + m_text.size();
         int number = 0;
-        while (pos < m_text.size() && !m_ended) {
-            std::size_t end = pos;
-            while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r') {
-                ++end;
+        while (p < end && !m_ended) {
+            // A line ends at LF, CR LF or a CR alone.
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+            const char* stop = lf != nullptr ? lf : end;
+            const char* next = lf != nullptr ? lf + 1 : end;
+            if (const char* cr = static_cast<const char*>(std::memchr(p, '\r', stop - p))) {
+                next = cr + 1 == stop ? next : cr + 1;
+                stop = cr;
             }
             ++number;
-            Line(Trim(m_text.substr(pos, end - pos)), number);
-            if (end < m_text.size() && m_text[end] == '\r' && end + 1 < m_text.size() &&
-                m_text[end + 1] == '\n') {
-                ++end;
-            }
-            pos = end + 1;
+            Line(Trim(std::string_view(p, static_cast<std::size_t>(stop - p))), number);
+            p = next;
         }
         ClosePath();
     }
@@ -420,6 +439,15 @@ class Reader {
     void Line(std::string_view line, int number) {
         if (line.empty()) {
             return;
+        }
+        if ((line.front() == 'X' || line.front() == 'Y') && line.back() != '*') {
+            std::array<Word, kMaxWords> words;
+            std::size_t count;
+            if (SplitWords(line, words, count)) {
+                Known();
+                Coordinates(words.data(), count, number, line);
+                return;
+            }
         }
         if (line.front() == ';' || line.front() == '(') {
             if (!m_build) {
@@ -1023,13 +1051,21 @@ class Reader {
         return d > 0 ? d / 20.0 : 0;  // half the diameter, in mils
     }
 
+    // Into how many steps of at most `step` a length is cut (at least 1, at
+    // most kMaxSlotHoles).
+    static int Parts(double len, double step) {
+        if (!(step > 0) || !(len > 0) || !std::isfinite(len)) {
+            return 1;
+        }
+        return static_cast<int>(std::clamp(std::ceil(len / step), 1.0, double(kMaxSlotHoles)));
+    }
+
     // Holes from (x0, y0), which is drilled already, to (x1, y1), at most
     // half the tool's diameter apart.
     void DrillSegment(double x0, double y0, double x1, double y1) {
         const double len = std::hypot(x1 - x0, y1 - y0);
         const double step = Spacing();
-        int parts = step > 0 && std::isfinite(len) ? static_cast<int>(std::ceil(len / step)) : 1;
-        parts = std::clamp(parts, 1, kMaxSlotHoles);
+        const int parts = Parts(len, step);
         for (int k = 1; k <= parts; ++k) {
             const double t = static_cast<double>(k) / parts;
             AddHole(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
@@ -1076,8 +1112,7 @@ class Reader {
         }
         const double step = Spacing();
         const double len = std::fabs(sweep) * r;
-        int parts = step > 0 && std::isfinite(len) ? static_cast<int>(std::ceil(len / step)) : 1;
-        parts = std::clamp(parts, 1, kMaxSlotHoles);
+        const int parts = Parts(len, step);
         for (int k = 1; k < parts; ++k) {
             const double t = a0 + sweep * k / parts;
             AddHole(cx + r * std::cos(t), cy + r * std::sin(t));
@@ -1127,6 +1162,12 @@ class Reader {
             (void)m_lastHoleSet->RemoveTail();
             if (m_tool < 0 && m_noTool > 0) {
                 --m_noTool;
+            }
+            if (m_lastHoleSet->IsEmpty()) {  // the set was made for that hole
+                m_sets.erase(m_lastHoleSet->m_tNumber);
+                (void)m_board.Remove(m_lastHoleSet);
+                m_toolCache = nullptr;
+                m_lastHoleSet = nullptr;
             }
         }
     }

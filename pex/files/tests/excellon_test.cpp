@@ -331,6 +331,11 @@ TEST_F(ExcellonTest, RoutedPathsCountOnlyWhenTheyCut) {
     EXPECT_EQ(h[100], (Hole{1, 2000, 2000}));
     EXPECT_EQ(h[101], (Hole{1, 4000, 4000}));
     EXPECT_LE(LargestGap(std::vector<Hole>(h.begin(), h.end() - 1)), 20.0);
+
+    // A plunge that cuts nothing leaves no hole, and no empty hole set either.
+    auto plunge = Import("M48\nINCH,LZ\nT1C0.04\n%\nT1\nG00X01Y01\nM15\nM16\nM30\n", drill);
+    EXPECT_TRUE(plunge->board.IsEmpty());
+    EXPECT_EQ(plunge->report.slots, 0u);
 }
 
 TEST_F(ExcellonTest, ArcsByCentreOrRadiusAreDrilledAlongTheCircle) {
@@ -391,6 +396,12 @@ TEST_F(ExcellonTest, HostileNumbersAreBounded) {
     EXPECT_EQ(r->board.HoleCount(), 1u + kMaxRepeat);
     EXPECT_EQ(r->Warning(ExcellonWarning::RepeatCut)->count, 1u);
     EXPECT_EQ(r->Warning(ExcellonWarning::OutOfRange)->count, 2u);
+
+    // A slot of fifty metres is drilled with a bounded number of holes.
+    ExcellonOverrides drill;
+    drill.slotsAsHoles = true;
+    auto slot = Import("M48\nINCH,TZ\nT1C0.01\n%\nT1\nX0Y0G85X20000000Y0\nM30\n", drill);
+    EXPECT_EQ(slot->board.HoleCount(), 1u + kMaxSlotHoles);
 }
 
 // ---------------------------------------------------------------- report
