@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench_report.h"
-#include "files/pex_doc.h"
-#include "model/app_context.h"
+#include "pex/doc/pex_doc.h"
 #include "pex/files/excellon.h"
+#include "pex/model/app_context.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "model/app_context.h"
 #include "pex/files/excellon.h"
+#include "pex/model/app_context.h"
 
 using fuzzsupport::Check;
 
