@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "pex/doc/doc_commands.h"
+#include "pex/ops/path_optimizer.h"
 #include "pex/ops/subopt.h"
 #include "pex/ops/tests/scripted_ui.h"
 #include "pex/ui/command_table.h"
@@ -247,6 +249,43 @@ TEST_F(EditDialogTest, DuplicityReadsTheDistanceAndTheRemoveBox) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(rules.m_distance, 12u);
     EXPECT_EQ(rules.m_remove, 1);
+}
+
+TEST_F(EditDialogTest, PathOptimisationTakesOneToSixHundredSeconds) {
+    PathOptDlgRules rules;
+    CPathOptDlg dlg(rules, ui);
+    Open(dlg);
+    using R = PathOptDlgRules;
+    EXPECT_EQ(dlg.windowTitle(), Utf8(" Optimalizace trasy"));
+    EXPECT_EQ(dlg.Edit(R::IDC_SECONDS)->text(), "2");
+    EXPECT_TRUE(FocusedAndSelected(dlg, R::IDC_SECONDS));
+    EXPECT_THAT(LabelTexts(dlg), ElementsAre("Doba optimalizace v sekundách"));
+
+    Type(dlg.Edit(R::IDC_SECONDS), "601");
+    dlg.OnOK();
+    EXPECT_EQ(msgs.Texts(), std::vector<std::string>{"Zadejte celé číslo mezi 1 a 600."});
+    EXPECT_TRUE(FocusedAndSelected(dlg, R::IDC_SECONDS));
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+
+    Type(dlg.Edit(R::IDC_SECONDS), "30");
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(rules.m_seconds, 30u);
+}
+
+// The window takes its events whenever the run reports, so that a click on
+// Cancel reaches the run at its next report.
+TEST_F(EditDialogTest, PathOptimisationWindowShowsTheLengthsAndCancelStopsTheRun) {
+    CPathOptProgressDlg dlg;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    using T = PathOptProgressTexts;
+    EXPECT_EQ(dlg.windowTitle(), Utf8(" Optimalizace trasy"));
+    EXPECT_TRUE(dlg.Report(169360, 138328));
+    EXPECT_EQ(dlg.Value(T::IDC_START)->text(), "169360");
+    EXPECT_EQ(dlg.Value(T::IDC_CURRENT)->text(), "138328");
+    EXPECT_EQ(dlg.Value(T::IDC_SAVED)->text(), "18.3 %");
+    Click(dlg.CancelButton());
+    EXPECT_FALSE(dlg.Report(169360, 138000));
 }
 
 // ---------------------------------------------------------------------------
@@ -670,6 +709,22 @@ TEST_F(EditCommandTest, SuboptimizationWindowIsUpWhileTheSetsAreReordered) {
     EXPECT_TRUE(Doc().m_dataModified);
 }
 
+TEST_F(EditCommandTest, PathOptimisationFromItsDialogToTheShorterOrder) {
+    Start("T1\r\nX00000Y00010\r\nX00300Y00000\r\nX00010Y00000\r\nX00300Y00010\r\n", "T1C40\r\n");
+    modal.steps.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<CPathOptDlg&>(d);
+        Type(dlg.Edit(PathOptDlgRules::IDC_SECONDS), "1");
+        PressOk(dlg);
+        return dlg.result();
+    });
+    ASSERT_TRUE(Run(cmd::kOptimizePath));
+    EXPECT_TRUE(msgs.m_boxes.empty());
+    EXPECT_EQ(Visible<CPathOptProgressDlg>(), nullptr);
+    EXPECT_THAT(Points(Set(0)), ElementsAre(XY{0, 10}, XY{10, 0}, XY{300, 0}, XY{300, 10}));
+    ASSERT_TRUE(Run(cmd::kEditUndo));
+    EXPECT_THAT(Points(Set(0)), ElementsAre(XY{0, 10}, XY{300, 0}, XY{10, 0}, XY{300, 10}));
+}
+
 // Every command with a dialog shows it; cancelled, the command still takes
 // its steps: the undo copy (or, for the two that change drills, none and
 // the drill table modified), and the document modified.
@@ -683,6 +738,7 @@ TEST_F(EditCommandTest, CancelledDialogsStillMarkTheDocument) {
         {cmd::kCorrectSize, " Korekce rozměrů X a Y", true},
         {cmd::kPanelize, " Panelizace", true},
         {cmd::kDuplicates, " Kontrola a mazání duplicit ", true},
+        {cmd::kOptimizePath, " Optimalizace trasy", true},
         {cmd::kControlHoles, " Kontrolní díry", true},
         {cmd::kOrderNumber, " Označení PCB", true},
         {cmd::kPredrill, " Předvrtání děr velkých průměrů", false},
@@ -719,7 +775,7 @@ TEST_F(EditCommandTest, EveryEditCommandIsBoundAndFollowsItsRule) {
         {cmd::kCorrectSize, true, true},  {cmd::kPanelize, true, true},
         {cmd::kDuplicates, true, true},   {cmd::kControlHoles, false, true},
         {cmd::kOrderNumber, false, true}, {cmd::kPredrill, false, true},
-        {cmd::kUnifyDrills, false, true},
+        {cmd::kUnifyDrills, false, true}, {cmd::kOptimizePath, true, true},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(Frame().IsEnabled(c.id)) << c.id;
