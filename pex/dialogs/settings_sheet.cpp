@@ -107,6 +107,9 @@ void PropertyRules::OnShowPage(int page) {
         case kSetupPage:
             m_setup.Load(m_settings);
             break;
+        case kGcodePage:
+            m_gcode.Load(m_settings);
+            break;
         default:
             m_color.Load(m_settings);
             break;
@@ -116,6 +119,9 @@ void PropertyRules::OnShowPage(int page) {
 DlgVerdict PropertyRules::OnLeavePage(int page) {
     if (page == kSetupPage && WasShown(kSetupPage)) {
         return m_setup.Check();
+    }
+    if (page == kGcodePage && WasShown(kGcodePage)) {
+        return m_gcode.Check();
     }
     return DlgVerdict::Accepted();
 }
@@ -133,6 +139,9 @@ DlgVerdict PropertyRules::OnOK(int page) {
     }
     if (WasShown(kColorPage)) {
         m_color.Store(m_settings);
+    }
+    if (WasShown(kGcodePage)) {
+        m_gcode.Store(m_settings);
     }
     return verdict;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "pex/dialogs/gcode_page.h"
 #include "pex/model/color.h"
 #include "pex/model/settings.h"
 #include "pex/ops/dlg_verdict.h"
@@ -134,12 +135,12 @@ class ColorDlgRules {
 };
 
 /// The sheet "Parametry" (string 33005) with its pages in this order:
-/// Data, Options, Colours. A page loads the settings when it is first
+/// Data, Options, Colours, G-code. A page loads the settings when it is first
 /// shown; OK stores the pages that have been shown.
 class PropertyRules {
   public:
     static constexpr const char* kCaption = "Parametry";
-    enum Page { kDataPage = 0, kSetupPage = 1, kColorPage = 2, kPageCount = 3 };
+    enum Page { kDataPage = 0, kSetupPage = 1, kColorPage = 2, kGcodePage = 3, kPageCount = 4 };
 
     explicit PropertyRules(CSettings& settings) : m_settings(settings) {}
 
@@ -158,6 +159,7 @@ class PropertyRules {
     DataPageRules m_data;
     SetupPageRules m_setup;
     ColorPageRules m_color;
+    GcodePageRules m_gcode;
 
   private:
     CSettings& m_settings;

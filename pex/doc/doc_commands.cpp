@@ -28,7 +28,8 @@ bool IsCommandEnabled(const CPexDoc& doc, int command) {
         return HasHoleSets(doc);
     }
     if (command == 32788 || command == 32789 || command == 32811 || command == 32812 ||
-        command == cmd::kExportLpkf || command == cmd::kExportHpgl) {
+        command == cmd::kExportLpkf || command == cmd::kExportHpgl ||
+        command == cmd::kExportGcode) {
         return HasHoleSetsAndDrills(doc);
     }
     if (command == cmd::kClearSelection || command == cmd::kDeleteSelected) {

@@ -19,6 +19,7 @@ constexpr int kSaveDrillsAs = 32773;
 constexpr int kImport = 32774;
 constexpr int kExportLpkf = 32837;
 constexpr int kExportHpgl = 32838;
+constexpr int kExportGcode = 32840;
 // Edit menu: 32777..32789 and 32811..32815
 constexpr int kClearSelection = 32813;
 constexpr int kDeleteSelected = 32814;

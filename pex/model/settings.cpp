@@ -1,7 +1,11 @@
 #include "settings.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+
+#include "text_number.h"
 
 std::string MemorySettingsStorage::ReadString(const std::string& key, const std::string& def) {
     auto it = m_values.find(key);
@@ -65,6 +69,24 @@ int Switch(ISettingsStorage& s, const char* key) {
     return s.ReadInt(key, 0) != 0 ? 1 : 0;
 }
 
+// Decimal numbers are kept as text, the shortest that reads back exactly,
+// with a '.' whatever the locale.
+std::string FormatNumber(double value) {
+    char buf[64];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
+}
+
+double ReadNumber(ISettingsStorage& s, const char* key, double def) {
+    const std::string text = s.ReadString(key, FormatNumber(def));
+    double value = 0;
+    const char* end = ScanDouble(text.c_str(), value);
+    if (end == nullptr || *end != '\0' || !std::isfinite(value)) {
+        return def;
+    }
+    return value;
+}
+
 }  // namespace
 
 COLORREF ParseColor(const std::string& text, COLORREF fallback) {
@@ -107,6 +129,21 @@ void CSettings::LoadSettings(ISettingsStorage& s) {
     runCount = s.ReadInt("runCount", defaults.runCount);
     vicinity = s.ReadInt("vicinity", defaults.vicinity);
     unifround = s.ReadInt("unifround", defaults.unifround);
+    gcodeProfile = s.ReadInt("gcodeProfile", defaults.gcodeProfile);
+    if (gcodeProfile < 0 || gcodeProfile > 2) {
+        gcodeProfile = defaults.gcodeProfile;
+    }
+    gcodeInch = Switch(s, "gcodeInch");
+    gcodeMirror = Switch(s, "gcodeMirror");
+    gcodeDepth = ReadNumber(s, "gcodeDepth", defaults.gcodeDepth);
+    gcodeSafe = ReadNumber(s, "gcodeSafe", defaults.gcodeSafe);
+    gcodeChange = ReadNumber(s, "gcodeChange", defaults.gcodeChange);
+    gcodePlunge = ReadNumber(s, "gcodePlunge", defaults.gcodePlunge);
+    gcodeSpindle = s.ReadInt("gcodeSpindle", defaults.gcodeSpindle);
+    gcodePeck = ReadNumber(s, "gcodePeck", defaults.gcodePeck);
+    gcodeDwell = ReadNumber(s, "gcodeDwell", defaults.gcodeDwell);
+    drillBits = s.ReadString("drillBits", defaults.drillBits);
+    bitTolerance = ReadNumber(s, "bitTolerance", defaults.bitTolerance);
 }
 
 void CSettings::SaveSettings(ISettingsStorage& s) const {
@@ -123,4 +160,16 @@ void CSettings::SaveSettings(ISettingsStorage& s) const {
     s.WriteInt("runCount", runCount < INT_MAX ? runCount + 1 : INT_MAX);
     s.WriteInt("vicinity", vicinity);
     s.WriteInt("unifround", unifround);
+    s.WriteInt("gcodeProfile", gcodeProfile);
+    s.WriteInt("gcodeInch", gcodeInch);
+    s.WriteInt("gcodeMirror", gcodeMirror);
+    s.WriteString("gcodeDepth", FormatNumber(gcodeDepth));
+    s.WriteString("gcodeSafe", FormatNumber(gcodeSafe));
+    s.WriteString("gcodeChange", FormatNumber(gcodeChange));
+    s.WriteString("gcodePlunge", FormatNumber(gcodePlunge));
+    s.WriteInt("gcodeSpindle", gcodeSpindle);
+    s.WriteString("gcodePeck", FormatNumber(gcodePeck));
+    s.WriteString("gcodeDwell", FormatNumber(gcodeDwell));
+    s.WriteString("drillBits", drillBits);
+    s.WriteString("bitTolerance", FormatNumber(bitTolerance));
 }

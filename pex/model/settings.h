@@ -1,6 +1,7 @@
 #pragma once
-// The editor's twelve settings with their defaults, loaded once at start-up
-// and saved once at exit through a small key-value storage.
+// The editor's settings with their defaults, loaded once at start-up and
+// saved once at exit through a small key-value storage: the twelve of the
+// editor itself and those of the G-code export.
 
 #include <map>
 #include <string>
@@ -52,9 +53,25 @@ class CSettings {
     int vicinity = 3;    ///< pick tolerance in screen pixels
     int unifround = 0;   ///< drill unification step: 0 = 0.05 mm, other = 0.10 mm
 
-    /// Fills every value from the storage; missing keys get the defaults and
-    /// the five switches become 1 for any non-zero value.
+    // G-code export, lengths in millimetres whatever unit the file is in;
+    // the defaults suit 1.6 mm FR-4.
+    int gcodeProfile = 0;        ///< 0 linuxcnc, 1 grbl, 2 marlin
+    int gcodeInch = 0;           ///< 1: the file in inches
+    int gcodeMirror = 0;         ///< 1: X mirrored for drilling from the bottom
+    double gcodeDepth = -1.8;    ///< Z of the bottom of a hole
+    double gcodeSafe = 2;        ///< Z of the moves between holes
+    double gcodeChange = 20;     ///< Z of the tool change
+    double gcodePlunge = 60;     ///< feed into the board, mm/min
+    int gcodeSpindle = 10000;    ///< rpm
+    double gcodePeck = 0;        ///< depth of one peck; 0 for none
+    double gcodeDwell = 2;       ///< seconds for the spindle to come up to speed
+    std::string drillBits;       ///< diameters in stock, "0.6 0.8 1.0"; empty for none
+    double bitTolerance = 0.05;  ///< how far a bit may be from the drill it stands for
+
+    /// Fills every value from the storage; missing keys get the defaults,
+    /// the switches become 1 for any non-zero value, and a number or profile
+    /// that does not read gets its default.
     void LoadSettings(ISettingsStorage& storage);
-    /// Writes all twelve values, the run counter as read plus one.
+    /// Writes every value, the run counter as read plus one.
     void SaveSettings(ISettingsStorage& storage) const;
 };

@@ -185,6 +185,7 @@ TEST_F(DocTest, CommandEnabling) {
         {cmd::kInformation, false, true, true},
         {32788, false, false, true},
         {cmd::kExportLpkf, false, false, true},
+        {cmd::kExportGcode, false, false, true},
         {cmd::kClearSelection, false, false, true},
         {cmd::kSaveDrills, false, false, true},
         {cmd::kEditUndo, false, false, false},

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Settings, FirstStartGivesDefaultsAndSavesAllTwelve) {
+TEST(Settings, FirstStartGivesDefaultsAndSavesEveryKey) {
     MemorySettingsStorage storage;
     CSettings s;
     s.LoadSettings(storage);
@@ -35,6 +35,18 @@ TEST(Settings, FirstStartGivesDefaultsAndSavesAllTwelve) {
                                     {"runCount", 1},
                                     {"vicinity", 3},
                                     {"unifround", 0},
+                                    {"gcodeProfile", 0},
+                                    {"gcodeInch", 0},
+                                    {"gcodeMirror", 0},
+                                    {"gcodeDepth", "-1.8"},
+                                    {"gcodeSafe", "2"},
+                                    {"gcodeChange", "20"},
+                                    {"gcodePlunge", "60"},
+                                    {"gcodeSpindle", 10000},
+                                    {"gcodePeck", "0"},
+                                    {"gcodeDwell", "2"},
+                                    {"drillBits", ""},
+                                    {"bitTolerance", "0.05"},
                                 }));
     // The next run counts once more.
     CSettings again;
@@ -60,6 +72,32 @@ TEST(Settings, StoredValuesAreNormalised) {
     s.SaveSettings(storage);
     EXPECT_EQ(std::get<std::string>(storage.m_values["holeColor"]), "255,0,128");
     EXPECT_EQ(std::get<int>(storage.m_values["autoDriLoad"]), 1);
+}
+
+TEST(Settings, GcodeNumbersReadBackExactlyAndBadOnesGetTheirDefaults) {
+    MemorySettingsStorage storage;
+    storage.WriteString("gcodeDepth", "-2.35");
+    storage.WriteString("gcodeSafe", "1,5");    // not a number of the store
+    storage.WriteString("gcodePlunge", "nan");  // not a usable one
+    storage.WriteInt("gcodeChange", 30);        // an integer where text belongs
+    storage.WriteInt("gcodeProfile", 3);
+    storage.WriteInt("gcodeMirror", 5);
+    storage.WriteString("drillBits", "0.6 0.8");
+    CSettings s;
+    s.LoadSettings(storage);
+    EXPECT_EQ(s.gcodeDepth, -2.35);
+    EXPECT_EQ(s.gcodeSafe, 2);
+    EXPECT_EQ(s.gcodePlunge, 60);
+    EXPECT_EQ(s.gcodeChange, 20);
+    EXPECT_EQ(s.gcodeProfile, 0);
+    EXPECT_EQ(s.gcodeMirror, 1);
+    EXPECT_EQ(s.drillBits, "0.6 0.8");
+    s.gcodePeck = 0.1 + 0.2;  // not short in binary
+    s.SaveSettings(storage);
+    CSettings again;
+    again.LoadSettings(storage);
+    EXPECT_EQ(again.gcodePeck, s.gcodePeck);
+    EXPECT_EQ(std::get<std::string>(storage.m_values["gcodeDepth"]), "-2.35");
 }
 
 TEST(Settings, ParseColorFollowsScanfRules) {
