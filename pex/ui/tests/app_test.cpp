@@ -521,10 +521,12 @@ TEST_F(AppTest, SettingsAndRecentFilesLastFromRunToRun) {
     settings.setValue("Params/selColor", "300,-5,128");
     settings.setValue("Params/autoDriLoad", 7);
     settings.setValue("Params/runCount", 4);
+    settings.setValue("Params/drillBits", "0.6 0.8");
     const std::string board = SmallBoard();
     Start({board});
     EXPECT_EQ(Settings().selColor, MakeColor(255, 0, 128));
     EXPECT_EQ(Settings().autoDriLoad, 1);
+    EXPECT_EQ(Settings().drillBits, "0.6 0.8");
     app->ExitInstance();
     app.reset();
 
@@ -536,7 +538,10 @@ TEST_F(AppTest, SettingsAndRecentFilesLastFromRunToRun) {
     EXPECT_EQ(again.value("Params/vicinity").toInt(), 3);
     EXPECT_EQ(again.value("Recent File List/File1").toString().toStdString(), board);
     again.beginGroup("Params");
-    EXPECT_EQ(again.childKeys().size(), 12);
+    // The twelve of the editor and the twelve of the G-code export.
+    EXPECT_EQ(again.value("gcodeDepth").toString(), "-1.8");
+    EXPECT_EQ(again.value("drillBits").toString(), "0.6 0.8");
+    EXPECT_EQ(again.childKeys().size(), 24);
 }
 
 TEST_F(AppTest, AboutBox) {
