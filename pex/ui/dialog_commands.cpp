@@ -7,6 +7,7 @@
 #include "main_frame.h"
 #include "pex/doc/doc_commands.h"
 #include "pex/doc/export.h"
+#include "pex/doc/gcode_export.h"
 #include "pex/doc/pex_doc.h"
 #include "pex/model/app_context.h"
 #include "pex_view.h"
@@ -29,6 +30,9 @@ void CDialogCommands::Bind() {
         cmd::kExportLpkf, [this] { OnExport(false); }, rule(cmd::kExportLpkf));
     m_frame.SetCommandHandler(
         cmd::kExportHpgl, [this] { OnExport(true); }, rule(cmd::kExportHpgl));
+    m_frame.SetCommandHandler(
+        cmd::kExportGcode, [this] { OnGcodeExportCommand(m_doc, Settings()); },
+        rule(cmd::kExportGcode));
     m_frame.SetCommandHandler(
         cmd::kInformation, [this] { OnInformation(); }, rule(cmd::kInformation));
     m_frame.SetCommandHandler(

@@ -170,6 +170,8 @@ CProperty::CProperty(CSettings& settings, IOperationUi& ui, ModalRunner runModal
     m_tabs->addTab(m_data, Utf8(DataPageRules::kTitle));
     m_tabs->addTab(m_setup, Utf8(SetupPageRules::kTitle));
     m_tabs->addTab(m_color, Utf8(ColorPageRules::kTitle));
+    m_gcode = new CGcodePage(m_tabs);
+    m_tabs->addTab(m_gcode, Utf8(GcodePageRules::kTitle));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -198,6 +200,9 @@ void CProperty::ReadPage(int page) {
         case PropertyRules::kSetupPage:
             m_setup->Read(m_rules.m_setup);
             break;
+        case PropertyRules::kGcodePage:
+            m_gcode->Read(m_rules.m_gcode);
+            break;
         default:
             m_color->Read(m_rules.m_color);
             break;
@@ -210,7 +215,11 @@ bool CProperty::Resolve(const DlgVerdict& verdict) {
         m_reverting = true;
         m_tabs->setCurrentIndex(m_page);
         m_reverting = false;
-        m_setup->FocusField(press.focus);
+        if (m_page == PropertyRules::kGcodePage) {
+            m_gcode->FocusField(press.focus);
+        } else {
+            m_setup->FocusField(press.focus);
+        }
         return false;
     }
     return true;
@@ -235,6 +244,9 @@ void CProperty::OnPageChanged(int page) {
                 break;
             case PropertyRules::kSetupPage:
                 m_setup->Load(m_rules.m_setup);
+                break;
+            case PropertyRules::kGcodePage:
+                m_gcode->Load(m_rules.m_gcode);
                 break;
             default:
                 m_color->Load(m_rules.m_color);

@@ -1,6 +1,7 @@
 #pragma once
 // The settings sheet "Parametry" (CProperty) with its pages Data
-// (CDataPage), Options (CSetupPage) and Colours (CColorPage). Each page
+// (CDataPage), Options (CSetupPage), Colours (CColorPage) and G-code
+// (CGcodePage). Each page
 // takes the settings when it is first shown; OK checks the visible page and
 // stores every page that was shown; leaving the Options page with a value
 // it refuses keeps the sheet on it.
@@ -9,6 +10,7 @@
 #include <array>
 
 #include "dialog_widgets.h"
+#include "gcode_settings_page.h"
 #include "pex/dialogs/settings_sheet.h"
 #include "pex/model/settings.h"
 
@@ -84,6 +86,7 @@ class CProperty : public QDialog {
     CDataPage* DataPage() const { return m_data; }
     CSetupPage* SetupPage() const { return m_setup; }
     CColorPage* ColorPage() const { return m_color; }
+    CGcodePage* GcodePage() const { return m_gcode; }
     const PropertyRules& Rules() const { return m_rules; }
 
   private:
@@ -99,6 +102,7 @@ class CProperty : public QDialog {
     CDataPage* m_data;
     CSetupPage* m_setup;
     CColorPage* m_color;
+    CGcodePage* m_gcode;
     int m_page = 0;
     bool m_reverting = false;
 };

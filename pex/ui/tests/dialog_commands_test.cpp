@@ -180,6 +180,62 @@ TEST_F(DialogCommandsTest, ExportNeedsADrillTable) {
     EXPECT_TRUE(Frame().IsEnabled(cmd::kInformation));
 }
 
+TEST_F(DialogCommandsTest, GcodeSettingsPageThenExportWithTheChosenBits) {
+    StartOnBoard();
+    Doc().m_drills.AddDrill(2, 315);  // 0.8 mm; T1 is 40 mils, 1.016 mm
+    std::vector<std::string> refusals;
+    modal.steps.push_back([&](QDialog& d) {
+        auto& sheet = As<CProperty>(d);
+        QTabWidget* tabs = sheet.Tabs();
+        EXPECT_EQ(tabs->tabText(3), "G-kód");
+        tabs->setCurrentIndex(3);
+        CGcodePage* page = sheet.GcodePage();
+        EXPECT_EQ(page->Profile()->currentText(), "linuxcnc");
+        EXPECT_TRUE(page->UnitsMm()->isChecked());
+        EXPECT_EQ(page->Edit(GcodePageRules::IDC_DEPTH)->text(), "-1.8");
+        page->Profile()->setCurrentIndex(1);
+        Type(page->Edit(GcodePageRules::IDC_BITS), "1.0 0.8");
+        Type(page->Edit(GcodePageRules::IDC_DEPTH), "5");
+        sheet.OnOK();  // refused: the depth lies above the safe height
+        EXPECT_EQ(sheet.result(), QDialog::Rejected);
+        EXPECT_EQ(tabs->currentIndex(), 3);
+        EXPECT_TRUE(page->Edit(GcodePageRules::IDC_DEPTH)->hasFocus());
+        refusals = msgs.Texts();
+        Type(page->Edit(GcodePageRules::IDC_DEPTH), "-1,7");
+        Click(page->Mirror());
+        sheet.OnOK();
+        return sheet.result();
+    });
+    msgs.m_boxes.clear();
+    ASSERT_TRUE(Run(cmd::kParameters));
+    EXPECT_EQ(refusals,
+              (std::vector<std::string>{"Hloubka vrtání musí ležet pod bezpečnou výškou."}));
+    EXPECT_EQ(Settings().gcodeProfile, 1);
+    EXPECT_EQ(Settings().gcodeDepth, -1.7);
+    EXPECT_EQ(Settings().gcodeMirror, 1);
+    EXPECT_EQ(Settings().drillBits, "1 0.8");
+
+    msgs.m_boxes.clear();
+    ASSERT_TRUE(Frame().IsEnabled(cmd::kExportGcode));
+    ASSERT_TRUE(Run(cmd::kExportGcode));
+    const std::vector<std::string> texts = msgs.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("Export G-kódu pro grbl v mm, zrcadlově pro vrtání ze spodní strany\n"
+                             "Soubor: " +
+                                 dir.File("board.ngc") +
+                                 "\n\nT1  1 mm za T1  (děr: 2)\n"
+                                 "T2  0.8 mm za T2  (děr: 1)",
+                             0),
+              0u)
+        << texts[0];
+    EXPECT_EQ(texts[1], "Export G-kódu hotov");
+    const std::string program = ReadAll(dir.File("board.ngc"));
+    // Mirrored about X 1000..5000: the first hole moves to X 5000 (127 mm).
+    EXPECT_NE(program.find("; change to T1 1 mm\nM0\n"), std::string::npos) << program;
+    EXPECT_NE(program.find("G0 X127 Y25.4\nG1 Z-1.7 F60\n"), std::string::npos) << program;
+    EXPECT_FALSE(Doc().IsModified());
+}
+
 // ---------------------------------------------------------------------------
 // Hole editing by double click
 
