@@ -15,14 +15,19 @@ struct BatchRequest;
 
 /// What the command line asks of the exports and reports.
 struct BatchOutputs {
-    std::vector<std::string> exports;   ///< "lpkf" or "hpgl", in the order given
-    std::optional<std::string> offset;  ///< --offset, as typed
-    bool overwrite = false;             ///< --yes
-    bool info = false;                  ///< --info
-    bool metric = false;                ///< --metric
+    std::vector<std::string> exports;         ///< "lpkf", "hpgl" or "gcode", in the order given
+    std::optional<std::string> offset;        ///< --offset, as typed
+    std::optional<std::string> profile;       ///< --profile of --export gcode
+    std::optional<std::string> bits;          ///< --bits, as typed
+    std::optional<std::string> bitTolerance;  ///< --bit-tolerance, as typed
+    bool mirror = false;                      ///< --mirror
+    bool overwrite = false;                   ///< --yes
+    bool info = false;                        ///< --info
+    bool metric = false;                      ///< --metric
 };
 
-/// Appends --info, --metric, --export, --offset and --yes to the options.
+/// Appends --info, --metric, --export, --offset, the G-code export's
+/// --profile, --bits, --bit-tolerance and --mirror, and --yes to the options.
 void AddOutputOptions(std::vector<BatchOption>& options);
 
 /// The report, then the exports, on the board as it is now. Returns the

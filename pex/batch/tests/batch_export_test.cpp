@@ -85,8 +85,12 @@ TEST_F(BatchExportTest, UsageErrors) {
         std::vector<std::string> args;
         const char* error;
     } cases[] = {
-        {{"a.txt", "--export", "gerber"}, "pex: --export takes lpkf or hpgl, not gerber\n"},
-        {{"a.txt", "--export"}, "pex: --export needs lpkf|hpgl\n"},
+        {{"a.txt", "--export", "gerber"}, "pex: --export takes lpkf, hpgl or gcode, not gerber\n"},
+        {{"a.txt", "--export"}, "pex: --export needs lpkf|hpgl|gcode\n"},
+        {{"a.txt", "--profile", "fanuc"},
+         "pex: --profile takes linuxcnc, grbl or marlin, not fanuc\n"},
+        {{"a.txt", "--bits", "0.6 x"}, "pex: --bits takes diameters in millimetres, not x\n"},
+        {{"a.txt", "--bit-tolerance", "2"}, "pex: --bit-tolerance takes 0 to 1 mm, not 2\n"},
         {{"a.txt", "--offset", "10"}, "pex: --offset takes two integers DX,DY, not 10\n"},
         {{"a.txt", "--offset", "1,x"}, "pex: --offset takes two integers DX,DY, not 1,x\n"},
         {{"a.txt", "--offset", "1,2", "--offset", "3,4"}, "pex: --offset given twice\n"},
@@ -97,6 +101,76 @@ TEST_F(BatchExportTest, UsageErrors) {
         EXPECT_EQ(r.status, kBatchUsage);
         EXPECT_EQ(r.err, std::string(c.error) + "Try 'pex --help'.\n");
     }
+}
+
+// T1 0.8 mm with two holes, T2 1.0 mm and T3 0.78 mm with one hole each.
+class BatchGcodeTest : public BatchExportTest {
+  protected:
+    BatchGcodeTest() {
+        Write("b.txt",
+              "T1\r\nX00100Y00200\r\nX00300Y00400\r\nT2\r\nX00500Y00600\r\n"
+              "T3\r\nX00700Y00800\r\n");
+        Write("b.dri", "T1 C0.8\r\nT2 C1.0\r\nT3 C0.78\r\n");
+    }
+    BatchRun Export(std::vector<std::string> more) {
+        std::vector<std::string> args = {dir.File("b.txt"), "--dri", dir.File("b.dri"), "--export",
+                                         "gcode"};
+        args.insert(args.end(), more.begin(), more.end());
+        return Batch(args);
+    }
+};
+
+TEST_F(BatchGcodeTest, WritesTheProgramWithTheChosenBits) {
+    BatchRun r = Export({"--profile", "grbl", "--bits", "0.6 0.8 1.0", "--mirror"});
+    ASSERT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("G-code for grbl in mm, mirrored:\n"
+                         "  T2 0.8 mm for T1, T3 (3 holes)\n"
+                         "  T3 1 mm for T2 (1 hole)\n"
+                         "wrote " +
+                         dir.File("b.ngc") + "\n"),
+              std::string::npos)
+        << r.out;
+    const std::string program = Read(dir.File("b.ngc"));
+    EXPECT_EQ(program.rfind("; pex: grbl, mm, 2 tools, 4 holes\nG21 G90 G94\n", 0), 0u);
+    // Mirrored about X 100..700, T3's hole comes second, under T2's bit.
+    EXPECT_NE(program.find("G0 X17.78 Y5.08\nG1 Z-1.8 F60\nG0 Z2\nG0 X12.7 Y10.16\n"
+                           "G1 Z-1.8 F60\nG0 Z2\nG0 X2.54 Y20.32\n"),
+              std::string::npos)
+        << program;
+
+    // Without bits each drill is its own tool, and the file is kept unless --yes.
+    r = Export({});
+    ASSERT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_NE(r.out.find("  T1 0.8 mm (2 holes)\n  T2 1 mm (1 hole)\n  T3 0.78 mm (1 hole)\n"
+                         "kept " +
+                         dir.File("b.ngc") + ": it exists (--yes overwrites it)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Read(dir.File("b.ngc")).rfind("; pex: grbl", 0), 0u);
+    r = Export({"--yes"});
+    ASSERT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(Read(dir.File("b.ngc")).rfind("(pex: linuxcnc, mm, 3 tools, 4 holes)\n", 0), 0u);
+}
+
+TEST_F(BatchGcodeTest, ADrillWithoutABitWritesNothing) {
+    BatchRun r = Export({"--bits", "0.6 0.9 1.0", "--bit-tolerance", "0,05"});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_EQ(r.err,
+              "pex: no G-code written:\n"
+              "  drill T1 (0.8 mm) has no bit within 0.05 mm; nearest bits: 0.6 mm, 0.9 mm\n"
+              "  drill T3 (0.78 mm) has no bit within 0.05 mm; nearest bits: 0.6 mm, 0.9 mm\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.ngc")));
+}
+
+TEST_F(BatchGcodeTest, OptionsOfTheGcodeExportNeedIt) {
+    BatchRun r = Export({"--bit-tolerance", "0.1"});
+    EXPECT_EQ(r.status, kBatchUsage);
+    EXPECT_EQ(r.err, "pex: --bit-tolerance needs --bits\n");
+    r = Batch({dir.File("b.txt"), "--dri", dir.File("b.dri"), "--export", "lpkf", "--mirror"});
+    EXPECT_EQ(r.status, kBatchUsage);
+    EXPECT_EQ(r.err,
+              "pex: --profile, --bits, --bit-tolerance and --mirror go with --export gcode\n");
 }
 
 TEST_F(BatchExportTest, InfoPrintsTheFiguresInEitherUnit) {
