@@ -100,6 +100,9 @@ class CPathOptProgressDlg : public CProgressDlg, public IPathOptProgress {
     explicit CPathOptProgressDlg(QWidget* parent = nullptr);
 
     bool Report(std::int64_t startLength, std::int64_t currentLength) override;
+    /// Escape and the window's close button cancel too; the window stays
+    /// until the run has stopped.
+    void reject() override { m_cancelled = true; }
 
     QPushButton* CancelButton() const { return m_cancel; }
     bool Cancelled() const { return m_cancelled; }

@@ -286,6 +286,12 @@ TEST_F(EditDialogTest, PathOptimisationWindowShowsTheLengthsAndCancelStopsTheRun
     EXPECT_EQ(dlg.Value(T::IDC_SAVED)->text(), "18.3 %");
     Click(dlg.CancelButton());
     EXPECT_FALSE(dlg.Report(169360, 138000));
+
+    CPathOptProgressDlg closed;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&closed));
+    closed.close();
+    EXPECT_FALSE(closed.Report(1, 1));
+    EXPECT_TRUE(closed.isVisible());
 }
 
 // ---------------------------------------------------------------------------
