@@ -18,7 +18,7 @@
 namespace {
 
 constexpr double kMilsPerMm = 1.0 / 0.0254;
-constexpr int kMaxLength = 19;       // digit counts kept apart for the extent
+constexpr int kMaxLength = 19;  // digit counts kept apart for the extent
 
 double Pow10(int e) {
     static const auto table = [] {
