@@ -1,6 +1,7 @@
-// The G-code export of a board of 1,000,000 holes in ten sets against the
-// LPKF export of the same board (both write their files to a temporary
-// folder), for each firmware profile, with and without pecks.
+// The editor's G-code export of a board of 1,000,000 holes in ten sets
+// against its LPKF export of the same board (both write their files to a
+// temporary folder and answer every box with its first button), for each
+// firmware profile, with and without pecks.
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +13,8 @@
 
 #include "bench_report.h"
 #include "pex/doc/export.h"
+#include "pex/doc/gcode_export.h"
 #include "pex/doc/pex_doc.h"
-#include "pex/files/drill_bits.h"
-#include "pex/files/gcode.h"
 #include "pex/model/app_context.h"
 #include "pex/ops/operation_ui.h"
 
@@ -36,10 +36,17 @@ void FillBoard(CPexDoc& doc) {
     doc.m_pcb.CalcBounds();
 }
 
+// OK to the last check, Yes to overwriting.
+class FirstButtonMessages : public IMessages {
+  public:
+    MsgAnswer Show(const std::string&, const std::string&, MsgIcon, MsgButtons buttons) override {
+        return FirstButton(buttons);
+    }
+};
+
 // A board in a folder of its own, removed at the end.
 struct BenchDoc {
     BenchDoc() {
-        msgs.m_answers.assign(1000000, MsgAnswer::Yes);  // overwrite every round
         FillBoard(doc);
         dir = std::filesystem::temp_directory_path() /
               ("pex_gcode_bench_" + std::to_string(getpid()));
@@ -48,7 +55,7 @@ struct BenchDoc {
     }
     ~BenchDoc() { std::filesystem::remove_all(dir); }
 
-    RecordingMessages msgs;
+    FirstButtonMessages msgs;
     AppContextScope scope{&msgs};
     CPexDoc doc;
     std::filesystem::path dir;
@@ -69,15 +76,11 @@ BENCHMARK(BM_LpkfExport)->Unit(benchmark::kMillisecond);
 
 void BM_GcodeExport(benchmark::State& state) {
     BenchDoc b;
-    GcodeParams params;
-    params.m_profile = static_cast<GcodeProfile>(state.range(0));
-    params.m_peck = state.range(1) != 0 ? 0.6 : 0;
-    const std::string path = (b.dir / "board.ngc").string();
+    CSettings settings;
+    settings.gcodeProfile = static_cast<int>(state.range(0));
+    settings.gcodePeck = state.range(1) != 0 ? 0.6 : 0;
     for (auto _ : state) {
-        const ToolPlan plan = PlanTools(b.doc.m_pcb, b.doc.m_drills, {});
-        SafeFileWriter out(path);
-        WriteGcode(b.doc.m_pcb, plan, params, out);
-        if (!out.Commit()) {
+        if (!ExportGcode(b.doc, settings)) {
             state.SkipWithError("export failed");
             break;
         }
