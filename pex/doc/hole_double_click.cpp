@@ -12,36 +12,39 @@ std::int32_t Clamped(std::int64_t v) {
         v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// Carries out what the parameters dialog decided; true when anything changed.
+// Carries out what the parameters dialog decided; true when anything
+// changed. A change is an edit like any other: the undo copy is taken
+// first and the document is marked modified.
 bool ApplyHoleParams(CPexDoc& doc, const HoleParamsDlgRules& dlg, CHoleSet& ownSet, CHole& hole,
                      bool& deleted) {
+    const bool validIndex =
+        dlg.m_setIndex >= 0 && static_cast<std::size_t>(dlg.m_setIndex) < doc.m_pcb.GetCount();
+    CHoleSet* target =
+        validIndex ? doc.m_pcb.GetAt(static_cast<std::size_t>(dlg.m_setIndex)) : &ownSet;
+    const bool reselect = dlg.m_selected != hole.IsSelected();
+    const bool move = dlg.m_x != hole.m_x || dlg.m_y != hole.m_y;
+    if (!dlg.m_delete && !reselect && !move && target == &ownSet) {
+        return false;
+    }
+    doc.TakeUndoCopy();
+    doc.SetModifiedFlag(true);
+    doc.m_dataModified = true;
     if (dlg.m_delete) {
         ownSet.DeleteHole(&hole);
-        doc.SetModifiedFlag(true);
-        doc.m_dataModified = true;
         deleted = true;
         return true;
     }
-    bool changed = false;
-    if (dlg.m_selected != hole.IsSelected()) {
+    if (reselect) {
         hole.Select(dlg.m_selected);
-        changed = true;
     }
-    if (dlg.m_x != hole.m_x || dlg.m_y != hole.m_y) {
+    if (move) {
         hole.m_x = dlg.m_x;
         hole.m_y = dlg.m_y;
-        changed = true;
     }
-    const bool validIndex =
-        dlg.m_setIndex >= 0 && static_cast<std::size_t>(dlg.m_setIndex) < doc.m_pcb.GetCount();
-    if (validIndex) {
-        CHoleSet* target = doc.m_pcb.GetAt(static_cast<std::size_t>(dlg.m_setIndex));
-        if (target != &ownSet) {
-            target->AddTail(ownSet.RemoveHole(&hole));
-            changed = true;
-        }
+    if (target != &ownSet) {
+        target->AddTail(ownSet.RemoveHole(&hole));
     }
-    return changed;
+    return true;
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ enum class HoleEditResult {
 };
 
 /// The double click at (x, y) mils in a view of scale `scale`: the hit
-/// list, the choice, the parameters dialog and its changes (no undo copy;
-/// only a deletion marks the document modified); whenever the parameters
-/// dialog was opened, the board's bounds are recomputed afterwards.
+/// list, the choice, the parameters dialog and its changes, which take the
+/// undo copy and mark the document modified as every edit does; whenever
+/// the parameters dialog was opened, the board's bounds are recomputed
+/// afterwards.
 HoleEditResult OnHoleDoubleClick(CPexDoc& doc, std::int64_t x, std::int64_t y, int scale,
                                  IHoleEditUi& ui);

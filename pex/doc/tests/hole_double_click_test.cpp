@@ -45,6 +45,14 @@ class ScriptedHoleUi : public IHoleEditUi {
     void InvalidateView() override { ++repaints; }
 };
 
+std::vector<std::vector<XY>> BoardPoints(const CPcb& pcb) {
+    std::vector<std::vector<XY>> sets;
+    for (const CHoleSet& set : pcb) {
+        sets.push_back(Points(set));
+    }
+    return sets;
+}
+
 class DoubleClickTest : public AppTest {
   protected:
     DoubleClickTest() {
@@ -78,8 +86,6 @@ TEST_F(DoubleClickTest, OverlappingHolesAreOfferedInBoardOrder) {
     EXPECT_TRUE(second->GetHead()->IsSelected());
     EXPECT_FALSE(first->GetHead()->IsSelected());
     EXPECT_EQ(ui.repaints, 1);
-    EXPECT_FALSE(doc.IsModified());
-    EXPECT_FALSE(doc.m_dataModified);
     EXPECT_EQ(CHole::PickTolerance(), 31);  // 3 pixels at 96 pixels per inch
 }
 
@@ -98,7 +104,7 @@ TEST_F(DoubleClickTest, CancellingTheChoiceOpensNothingAndKeepsTheBounds) {
     EXPECT_EQ(ui.repaints, 0);
 }
 
-TEST_F(DoubleClickTest, PositionAndSetChangesWithoutModifying) {
+TEST_F(DoubleClickTest, PositionAndSetChanges) {
     ui.params.push_back([](HoleParamsDlgRules& d) {
         d.m_textX = "06000";
         d.m_textY = "07000";
@@ -112,27 +118,50 @@ TEST_F(DoubleClickTest, PositionAndSetChangesWithoutModifying) {
     EXPECT_EQ(second->GetTail(), moved);
     EXPECT_EQ(doc.m_pcb.m_maxX, 6000);
     EXPECT_EQ(doc.m_pcb.m_maxY, 7000);
-    EXPECT_FALSE(doc.IsModified());
-    EXPECT_FALSE(doc.m_dataModified);
-
-    ui.params.push_back([](HoleParamsDlgRules&) { return true; });  // OK as it is
-    EXPECT_EQ(Click(6000, 7000), HoleEditResult::Unchanged);
-    EXPECT_EQ(ui.repaints, 1);
 }
 
-TEST_F(DoubleClickTest, DeletingMarksModifiedAndTakesNoUndoCopy) {
-    ui.params.push_back([](HoleParamsDlgRules& d) {
-        d.m_delete = true;
-        d.m_textX = "1";  // ignored when deleting
-        return true;
-    });
-    EXPECT_EQ(Click(5000, 5000), HoleEditResult::Deleted);
-    EXPECT_EQ(Points(*first), (std::vector<XY>{{1000, 1000}}));
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_TRUE(doc.m_dataModified);
-    EXPECT_EQ(doc.m_pcb.m_maxX, 1010);
-    EXPECT_EQ(ui.repaints, 1);
-    EXPECT_TRUE(doc.m_undo.IsEmpty());  // undo cannot bring the hole back
+// Every change made in the parameters dialog is an edit: the document is
+// modified (so New, Open and exit ask) and undo brings the board back.
+TEST_F(DoubleClickTest, EveryChangeMarksModifiedAndCanBeUndone) {
+    struct Case {
+        const char* name;
+        std::function<void(HoleParamsDlgRules&)> edit;
+        HoleEditResult result;
+        int maxX;  // the bounds after the edit
+    } cases[] = {
+        {"select", [](HoleParamsDlgRules& d) { d.m_selected = true; }, HoleEditResult::Changed,
+         5000},
+        {"move", [](HoleParamsDlgRules& d) { d.m_textX = "4000"; }, HoleEditResult::Changed, 4000},
+        {"set", [](HoleParamsDlgRules& d) { d.m_setIndex = 1; }, HoleEditResult::Changed, 5000},
+        {"delete", [](HoleParamsDlgRules& d) { d.m_delete = true; }, HoleEditResult::Deleted, 1010},
+    };
+    for (const Case& c : cases) {
+        CPexDoc d;
+        AddPoints(*d.m_pcb.AddSet(1), {{1000, 1000}, {5000, 5000}});
+        AddPoints(*d.m_pcb.AddSet(2), {{1010, 1000}});
+        d.m_pcb.CalcBounds();
+        const std::vector<std::vector<XY>> before = BoardPoints(d.m_pcb);
+        ui.params.push_back([&](HoleParamsDlgRules& p) {
+            c.edit(p);
+            return true;
+        });
+        EXPECT_EQ(OnHoleDoubleClick(d, 5000, 5000, 96, ui), c.result) << c.name;
+        EXPECT_EQ(d.m_pcb.m_maxX, c.maxX) << c.name;
+        EXPECT_TRUE(d.IsModified()) << c.name;
+        EXPECT_TRUE(d.m_dataModified) << c.name;
+        EXPECT_EQ(BoardPoints(d.m_undo), before) << c.name;
+        d.OnEditUndo();
+        EXPECT_EQ(BoardPoints(d.m_pcb), before) << c.name;
+        EXPECT_EQ(d.m_pcb.m_maxX, 5000) << c.name;
+    }
+
+    // OK without a change is no edit: nothing modified, the older undo copy kept.
+    doc.m_undo.AddSet(99);
+    ui.params.push_back([](HoleParamsDlgRules&) { return true; });
+    EXPECT_EQ(Click(5000, 5000), HoleEditResult::Unchanged);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.m_dataModified);
+    EXPECT_EQ(doc.m_undo.GetHead()->m_tNumber, 99);
 }
 
 TEST_F(DoubleClickTest, EmptyBoardDoesNothing) {
