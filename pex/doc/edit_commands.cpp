@@ -139,11 +139,12 @@ void CEditCommands::OnSuboptimize() {
             pcb.UpdateDrillInfo(&m_doc.m_drills);
             Suboptimize(pcb, m_ui);
         },
-        EDIT_UNDO | EDIT_MODIFIED);
+        // The new order and the colours from the drill table show at once.
+        EDIT_UNDO | EDIT_VIEWS | EDIT_MODIFIED);
 }
 
 void CEditCommands::OnOptimizePath() {
-    Edit([&](CPcb& pcb) { OptimizeDrillPath(pcb, m_ui); }, EDIT_UNDO | EDIT_MODIFIED);
+    Edit([&](CPcb& pcb) { OptimizeDrillPath(pcb, m_ui); }, EDIT_UNDO | EDIT_VIEWS | EDIT_MODIFIED);
 }
 
 void CEditCommands::OnSwapXY() {

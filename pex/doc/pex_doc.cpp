@@ -161,11 +161,12 @@ void CPexDoc::OnNewDocument() {
 }
 
 bool CPexDoc::SaveModified(const std::function<bool()>& saveDataAs,
-                           const std::function<bool()>& saveDrillsAs) {
+                           const std::function<bool()>& saveDrillsAs, const std::string& title) {
     const int mode = App().m_fileMode;
-    const auto ask = [](const std::string& path, const std::function<bool()>& saveAs) {
-        const MsgAnswer a = ShowMessage("Uložit změněný soubor " + PrintableText(path) + " ?",
-                                        MsgIcon::Question, MsgButtons::YesNoCancel);
+    const auto ask = [&title](const std::string& path, const std::function<bool()>& saveAs) {
+        const std::string name = PrintableText(path.empty() ? title : path);
+        const MsgAnswer a = ShowMessage("Uložit změněný soubor " + name + " ?", MsgIcon::Question,
+                                        MsgButtons::YesNoCancel);
         if (a == MsgAnswer::Cancel) {
             return false;
         }

@@ -93,9 +93,10 @@ class CPexDoc {
     /// The prompt for unsaved changes before New, Open, Open drill table and
     /// exit. Yes runs the given Save As command, which returns whether it
     /// saved; Cancel, or a save that was cancelled or failed, returns false,
-    /// so the command that asked is dropped and no work is lost.
+    /// so the command that asked is dropped and no work is lost. A file
+    /// without a path is named `title`, as the title bar names the document.
     bool SaveModified(const std::function<bool()>& saveDataAs,
-                      const std::function<bool()>& saveDrillsAs);
+                      const std::function<bool()>& saveDrillsAs, const std::string& title = {});
 
     /// An edit command: U, then `op` on the board, then E, V, M, each when
     /// named in `steps`. When `op` returns false (its dialog was cancelled)

@@ -189,7 +189,7 @@ bool CPexApp::OpenDocumentFile(const std::string& path) {
 
 bool CPexApp::SaveModified() {
     return m_doc->SaveModified([this] { return OnFileSaveAs(); },
-                               [this] { return OnSaveDrillsAs(); });
+                               [this] { return OnSaveDrillsAs(); }, m_title);
 }
 
 bool CPexApp::CanCloseFrame() {

@@ -168,6 +168,15 @@ TEST_F(DocTest, SaveModifiedAsksAboutWhatTheCommandReplaces) {
     EXPECT_FALSE(doc.SaveModified([] { return false; }, saveDrills));
     EXPECT_EQ(msgs.m_boxes.size(), 1u);
     EXPECT_EQ(savedDrills, 0);
+
+    // Files without a path are named as the title bar names the document.
+    msgs.m_boxes.clear();
+    msgs.m_answers = {MsgAnswer::No, MsgAnswer::No};
+    doc.m_dataPath.clear();
+    doc.m_drillPath.clear();
+    EXPECT_TRUE(doc.SaveModified({}, {}, "Untitled"));
+    EXPECT_EQ(msgs.Texts(), (std::vector<std::string>{"Uložit změněný soubor Untitled ?",
+                                                      "Uložit změněný soubor Untitled ?"}));
 }
 
 TEST_F(DocTest, CommandEnabling) {

@@ -34,8 +34,8 @@ TEST_F(EditCommandsTest, StepsOfEveryCommandWithItsDialogCancelled) {
     } cases[] = {
         {ID_EDIT_SORT_X, true, true, true, true, false},
         {ID_EDIT_SORT_Y, true, true, true, true, false},
-        {ID_EDIT_SUBOPTIMIZE, true, false, false, true, false},
-        {ID_EDIT_OPTIMIZE_PATH, true, false, false, true, false},
+        {ID_EDIT_SUBOPTIMIZE, true, false, true, true, false},
+        {ID_EDIT_OPTIMIZE_PATH, true, false, true, true, false},
         {ID_EDIT_SWAP_XY, true, true, true, true, false},
         {ID_EDIT_SHIFT, true, true, true, true, false},
         {ID_EDIT_MIRROR_X, true, true, true, true, false},
