@@ -27,6 +27,18 @@ namespace {
 
 const QString kRecentGroup = QStringLiteral("Recent File List");
 
+// A drill table as the recent-file list knows it: by its extension.
+bool IsDrillTableName(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".dri";
+}
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(FullPath(path)).parent_path().string();
+}
+
 // A file the framework saves into without asking for a name: it exists and
 // may be written.
 bool IsWritableFile(const std::string& path) {
@@ -100,6 +112,13 @@ bool CPexApp::InitInstance(const std::vector<std::string>& args, bool show) {
         App().m_fileMode = FM_NONE;
         if (!OpenDocumentFile(args.front())) {
             return false;
+        }
+        // A drill table named after the board is read instead of the one
+        // beside it.
+        if (args.size() > 1) {
+            OpenDrillTable(args[1]);
+        } else {
+            LoadDrillsBesideBoard(FolderOf(args.front()));
         }
     } else {
         m_doc->OnNewDocument();
@@ -300,17 +319,25 @@ void CPexApp::OnFileOpen() {
         OpenDocumentFile(*path);
     }
     App().m_fileMode = FM_NONE;
+    LoadDrillsBesideBoard(m_currentFolder);
+}
 
-    // The drill table of the board, when the settings ask for it.
+void CPexApp::LoadDrillsBesideBoard(const std::string& folder) {
     const std::string caption = m_frame->Caption();
-    if (Settings().autoDriLoad != 0 && caption.find(kUntitled) == std::string::npos) {
-        App().m_fileMode = FM_OPEN_DRILLS;
-        if (std::optional<std::string> dri = DriNameFromTitle()) {
-            OpenDocumentFile(InCurrentFolder(*dri));
-        }
-        App().m_fileMode = FM_NONE;
-        m_frame->SetCaption(caption);
+    if (Settings().autoDriLoad == 0 || caption.find(kUntitled) != std::string::npos) {
+        return;
     }
+    if (std::optional<std::string> dri = DriNameFromTitle()) {
+        OpenDrillTable(folder.empty() ? *dri : (std::filesystem::path(folder) / *dri).string());
+    }
+}
+
+void CPexApp::OpenDrillTable(const std::string& path) {
+    const std::string caption = m_frame->Caption();
+    App().m_fileMode = FM_OPEN_DRILLS;
+    OpenDocumentFile(path);
+    App().m_fileMode = FM_NONE;
+    m_frame->SetCaption(caption);
 }
 
 void CPexApp::OnOpenDrills() {
@@ -331,8 +358,15 @@ void CPexApp::OnOpenRecentFile(int index) {
         return;
     }
     const std::string path = m_recent[static_cast<std::size_t>(index)];
-    App().m_fileMode = FM_NONE;
-    if (!OpenDocumentFile(path) && ::access(path.c_str(), R_OK) != 0) {
+    if (IsDrillTableName(path)) {
+        OpenDrillTable(path);
+    } else {
+        App().m_fileMode = FM_NONE;
+        if (OpenDocumentFile(path)) {
+            LoadDrillsBesideBoard(FolderOf(path));
+        }
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
         // A file that is gone leaves the list; a cancelled prompt does not.
         m_recent.erase(std::remove(m_recent.begin(), m_recent.end(), path), m_recent.end());
         m_frame->SetRecentFiles(m_recent);

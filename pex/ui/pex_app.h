@@ -84,6 +84,12 @@ class CPexApp : public IDocObserver {
     /// Asked when the main window closes.
     bool CanCloseFrame();
 
+    /// The drill table in `folder` named after the board just read, when
+    /// `autoDriLoad` is on.
+    void LoadDrillsBesideBoard(const std::string& folder);
+    /// Reads a drill table as Open drill table does, without its dialog.
+    void OpenDrillTable(const std::string& path);
+
     /// The drill table name that belongs to the caption's data file.
     std::optional<std::string> DriNameFromTitle() const;
     const std::string& Title() const { return m_title; }

@@ -517,6 +517,46 @@ TEST_F(AppTest, RecentFilesReopenWithTheLastCoefficientAndEmptyTheDrills) {
     EXPECT_THAT(app->RecentFiles(), ElementsAre(dir.File("e.txt"), dir.File("c.txt"), a));
 }
 
+TEST_F(AppTest, ADrillTableInTheRecentFilesOpensAsADrillTable) {
+    const std::string board = CopySample(), dri = dir.File("board.dri");
+    Start({board});
+    dialogs.openAnswers = {dri};
+    ASSERT_TRUE(Run(cmd::kOpenDrills));
+    const std::string small = SmallBoard();
+    ASSERT_TRUE(app->OpenDocumentFile(small));
+    ASSERT_THAT(app->RecentFiles(), ElementsAre(small, dri, board));
+    ASSERT_TRUE(Doc().m_drills.IsEmpty());
+    ASSERT_TRUE(Run(cmd::kFileMru1 + 1));
+    EXPECT_TRUE(msgs.m_boxes.empty());
+    EXPECT_EQ(Doc().m_drills.GetCount(), 6u);
+    EXPECT_EQ(Doc().m_drillPath, dri);
+    EXPECT_EQ(Doc().m_pcb.HoleCount(), 3u);  // the board stays
+    EXPECT_EQ(Frame().Caption(), "small.txt - Pexora");
+}
+
+TEST_F(AppTest, CommandLineAndRecentFilesReadTheDrillTableBesideTheBoard) {
+    settings.setValue("Params/autoDriLoad", 1);
+    const std::string board = CopySample(), dri = dir.File("board.dri");
+    Start({board});
+    EXPECT_EQ(Doc().m_drills.GetCount(), 6u);
+    EXPECT_EQ(Doc().m_drillPath, dri);
+    EXPECT_EQ(Frame().Caption(), "board.txt - Pexora");
+    ASSERT_TRUE(app->OpenDocumentFile(SmallBoard()));
+    ASSERT_TRUE(Doc().m_drills.IsEmpty());
+    ASSERT_TRUE(Run(cmd::kFileMru1 + 2));  // board.txt, after small.txt and board.dri
+    EXPECT_EQ(Doc().m_pcb.HoleCount(), 347u);
+    EXPECT_EQ(Doc().m_drills.GetCount(), 6u);
+    EXPECT_TRUE(msgs.m_boxes.empty());
+
+    // Named on the command line, the drill table is read whatever the setting.
+    settings.setValue("Params/autoDriLoad", 0);
+    Start({board, dri});
+    EXPECT_EQ(Doc().m_drills.GetCount(), 6u);
+    EXPECT_EQ(Doc().m_pcb.GetAt(0)->m_color, Settings().holeColor);
+    EXPECT_EQ(Frame().Caption(), "board.txt - Pexora");
+    EXPECT_TRUE(msgs.m_boxes.empty());
+}
+
 TEST_F(AppTest, SettingsAndRecentFilesLastFromRunToRun) {
     settings.setValue("Params/selColor", "300,-5,128");
     settings.setValue("Params/autoDriLoad", 7);
