@@ -21,6 +21,7 @@
 #include "qt_messages.h"
 #include "qt_operation_ui.h"
 #include "qt_settings_storage.h"
+#include "qt_setup.h"
 #include "toolbar_icons.h"
 
 namespace {
@@ -443,6 +444,7 @@ void CPexApp::SetZoomPane(int zoom) {
 
 int RunEditor(int argc, char** argv) {
     QApplication app(argc, argv);
+    SetUpQtForEditor(app);
     QApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QApplication::setApplicationName(QStringLiteral("pex"));
     QApplication::setWindowIcon(ProgramIcon());

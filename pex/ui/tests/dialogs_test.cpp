@@ -9,10 +9,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 
 #include "pex/ui/coef_dialog.h"
 #include "pex/ui/qt_messages.h"
 #include "pex/ui/qt_settings_storage.h"
+#include "pex/ui/qt_setup.h"
 #include "pex/ui/zoom_dialog.h"
 #include "ui_test_support.h"
 
@@ -158,6 +160,23 @@ TEST(QtMessagesTest, ShowsTheBoxAndReturnsTheButtonClicked) {
         EXPECT_EQ(text, "Uložit změněný soubor a.txt ?");
         EXPECT_EQ(shown, c.qicon);
     }
+}
+
+TEST(QtSetupTest, QtsOwnButtonsSpeakCzech) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    if (!SetUpQtForEditor(*app)) {
+        GTEST_SKIP() << "Qt's translations are not installed";
+    }
+    QMessageBox box(QMessageBox::Question, "pex", "?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "&Ano");
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), "&Ne");
+    for (QTranslator* t : app->findChildren<QTranslator*>()) {
+        QApplication::removeTranslator(t);
+        delete t;
+    }
+    QMessageBox english(QMessageBox::Question, "pex", "?", QMessageBox::Yes);
+    EXPECT_EQ(english.button(QMessageBox::Yes)->text(), "&Yes");
 }
 
 TEST(FileFilterTest, EveryFileMeansEveryFile) {
