@@ -150,6 +150,8 @@ void CMainFrame::CreateStatusBar() {
         m_lockPanes[i] = MakePane(bar, QString::fromLatin1(kLockNames[i]), QString());
         bar->addPermanentWidget(m_lockPanes[i]);
     }
+    m_countPane = MakePane(bar, QStringLiteral("Díry: 1000000  Vybrané: 1000000"), QString());
+    bar->addPermanentWidget(m_countPane);
     m_lockSource = QueryLockKeys;
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] { UpdateLockPanes(); });
@@ -202,6 +204,7 @@ void CMainFrame::UpdateCommandUI() {
     for (auto& [id, action] : m_actions) {
         action->setEnabled(IsEnabled(id));
     }
+    UpdateCountPane();
     m_actions[cmd::kViewToolbar]->setChecked(!m_toolBar->isHidden());
     m_actions[cmd::kViewStatusBar]->setChecked(!statusBar()->isHidden());
 }
@@ -237,9 +240,26 @@ void CMainFrame::SetZoomPane(int zoom) {
     m_roundStep = RoundStepForZoom(zoom);
 }
 
+void CMainFrame::UpdateCountPane() {
+    std::size_t holes = 0, selected = 0;
+    for (const CHoleSet& set : m_doc.m_pcb) {
+        holes += set.GetCount();
+        for (const CHole& h : set) {
+            selected += h.IsSelected() ? 1 : 0;
+        }
+    }
+    const QString text = QStringLiteral("Díry: %1  Vybrané: %2").arg(holes).arg(selected);
+    if (m_countPane->text() != text) {
+        m_countPane->setText(text);
+    }
+}
+
 QString CMainFrame::PaneText(int pane) const {
     if (pane >= 3 && pane <= 5) {
         return m_lockPanes[pane - 3]->text();
+    }
+    if (pane == 6) {
+        return m_countPane->text();
     }
     return pane == 1 ? m_cursorPane->text() : pane == 2 ? m_zoomPane->text() : QString();
 }

@@ -52,8 +52,12 @@ class CMainFrame : public QMainWindow {
     /// The zoom pane, and the rounding step that goes with the zoom.
     void SetZoomPane(int zoom);
     /// Text of a status pane: 1 the cursor position, 2 the zoom, 3 to 5 the
-    /// CAP, NUM and SCRL key indicators.
+    /// CAP, NUM and SCRL key indicators, 6 the number of holes and of
+    /// selected holes.
     QString PaneText(int pane) const;
+    /// The hole count pane brought up to date with the board (every command
+    /// update does it too).
+    void UpdateCountPane();
     /// Where the key indicators read the lock keys (QueryLockKeys unless a
     /// test sets another), and the indicators brought up to date from it:
     /// a key's name while its lock is on, blank otherwise.
@@ -87,6 +91,7 @@ class CMainFrame : public QMainWindow {
     QLabel* m_cursorPane = nullptr;
     QLabel* m_zoomPane = nullptr;
     QLabel* m_lockPanes[3] = {};
+    QLabel* m_countPane = nullptr;
     std::function<std::optional<LockKeyState>()> m_lockSource;
     std::map<int, QAction*> m_actions;
     std::map<int, Handler> m_handlers;

@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "doc_zoom.h"
 #include "main_frame.h"
@@ -294,4 +296,38 @@ void CPexView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (m_onDoubleClick) {
         m_onDoubleClick(ClientToLogical(event->position().toPoint()));
     }
+}
+
+void CPexView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    // One notch of a mouse wheel is 120; finer wheels add up to it.
+    m_wheelRest += event->angleDelta().y();
+    const int notches = m_wheelRest / 120;
+    m_wheelRest -= notches * 120;
+    if (notches == 0 || m_doc.m_pcb.IsEmpty()) {
+        return;
+    }
+    PrepareDC();
+    const QPoint at = event->position().toPoint();
+    std::int64_t x = 0, y = 0;
+    LogicalToMils(ClientToLogical(at), x, y);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (notches > 0) {
+            OnZoomIn(m_doc);
+        } else {
+            OnZoomOut(m_doc);
+        }
+    }
+    // The views are updated for the new zoom: scroll so that the point in
+    // mils is under the mouse again (device = logical - window origin +
+    // viewport origin, the viewport origin being (-scrollX, H - scrollY)).
+    PrepareDC();
+    const LogicalPoint p = MilsToLogical(x, y);
+    horizontalScrollBar()->setValue(ClampRange(p.x - m_map.winOrgX - at.x()));
+    verticalScrollBar()->setValue(ClampRange(p.y - m_map.winOrgY + m_totalH - at.y()));
+    PrepareDC();
 }

@@ -77,6 +77,9 @@ class CPexView : public QAbstractScrollArea, public ICanvas {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    /// With Ctrl the wheel zooms in and out in the steps of PgUp and PgDn,
+    /// keeping the point under the mouse where it is; without, it scrolls.
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     ViewMapping ComputeMapping(ScrollPos& scroll) const;
@@ -105,5 +108,6 @@ class CPexView : public QAbstractScrollArea, public ICanvas {
     QImage m_buffer;
     QRect m_pendingInvalid;
     bool m_flushPosted = false;
+    int m_wheelRest = 0;  ///< wheel turns not yet made into zoom steps
     std::function<void(const LogicalPoint&)> m_onDoubleClick;
 };

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "pex/doc/doc_commands.h"
 #include "pex/ui/board_painter.h"
@@ -74,6 +75,12 @@ class ViewTest : public EditorTest {
         Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
+    void Wheel(QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent e(QPointF(at), View().viewport()->mapToGlobal(QPointF(at)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View().viewport(), &e);
+        QApplication::processEvents();
+    }
     std::vector<bool> Selection() {
         std::vector<bool> sel;
         Doc().m_pcb.ForEachHole([&](CHole& h) { sel.push_back(h.IsSelected()); });
@@ -128,6 +135,58 @@ TEST_F(ViewTest, SelectedHolesLieAboveTheHolesOfLaterSets) {
     const int r1 = std::max(1, 200 * View().Scale() / 10000);
     EXPECT_EQ(PixelAt(img, c), Rgb(kSel));
     EXPECT_EQ(PixelAt(img, c + QPoint(r1 + 1, 0)), Rgb(kHole));  // T2 around it
+}
+
+TEST_F(ViewTest, CtrlWheelZoomsAboutThePointUnderTheMouse) {
+    StartOnSmallBoard();
+    Doc().m_zoom = 1000;
+    ApplyZoom(Doc());
+    Doc().UpdateAllViews();
+    // The middle of the window, scrolled to the middle of the board, so that
+    // there is room to scroll both ways.
+    View().horizontalScrollBar()->setValue(View().horizontalScrollBar()->maximum() / 2);
+    View().verticalScrollBar()->setValue(View().verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    const QPoint at = View().viewport()->rect().center();
+    const auto milsAt = [&] {
+        View().PrepareDC();
+        std::int64_t x = 0, y = 0;
+        View().LogicalToMils(View().ClientToLogical(at), x, y);
+        return std::pair{x, y};
+    };
+    auto before = milsAt();
+    struct Step {
+        int delta;
+        Qt::KeyboardModifiers modifiers;
+        int zoom;
+    } steps[] = {
+        {120, Qt::ControlModifier, 1500}, {-240, Qt::ControlModifier, 900},
+        {60, Qt::ControlModifier, 900},   {60, Qt::ControlModifier, 1000},  // a finer wheel
+        {120, Qt::NoModifier, 1000},  // without Ctrl the wheel scrolls
+    };
+    for (const Step& s : steps) {
+        Wheel(at, s.delta, s.modifiers);
+        EXPECT_EQ(Doc().m_zoom, s.zoom) << s.delta;
+        if (s.modifiers == Qt::ControlModifier) {
+            const auto now = milsAt();
+            // Within a pixel of where it was (a pixel is about a mil here).
+            EXPECT_NEAR(now.first, before.first, 2) << s.zoom;
+            EXPECT_NEAR(now.second, before.second, 2) << s.zoom;
+            before = now;
+        }
+    }
+    EXPECT_NE(milsAt(), before);  // scrolled by the plain wheel
+    EXPECT_EQ(Frame().PaneText(2), "1000 %");
+}
+
+TEST_F(ViewTest, TheLastPaneCountsTheHolesAndTheSelectedOnes) {
+    StartOnSmallBoard();
+    EXPECT_EQ(Frame().PaneText(6), "Díry: 3  Vybrané: 0");
+    Drag(Expected(500, 500) + QPoint(-3, 3), Expected(1000, 2000) + QPoint(3, -3));
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().PaneText(6), "Díry: 3  Vybrané: 2");
+    ASSERT_TRUE(Run(cmd::kFileNew));
+    EXPECT_EQ(Frame().PaneText(6), "Díry: 0  Vybrané: 0");
 }
 
 TEST_F(ViewTest, DeletedHolesDisappearFromTheScreen) {
