@@ -271,12 +271,13 @@ TEST_F(DialogCommandsTest, DoubleClickOnOverlappingHolesChoosesThenEdits) {
     EXPECT_TRUE(Set(0).GetTail()->IsSelected());
     EXPECT_TRUE(Set(1).IsEmpty());
     EXPECT_EQ(Doc().m_pcb.m_maxX, 5000);
-    EXPECT_FALSE(Doc().IsModified());
-    EXPECT_FALSE(Doc().m_dataModified);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().m_dataModified);
     EXPECT_TRUE(Frame().IsEnabled(cmd::kClearSelection));  // the menus follow the selection
+    EXPECT_TRUE(Frame().IsEnabled(cmd::kEditUndo));
 }
 
-TEST_F(DialogCommandsTest, CancelledChoiceOpensNothingAndDeleteMarksModified) {
+TEST_F(DialogCommandsTest, CancelledChoiceOpensNothingAndDeleteCanBeUndone) {
     StartOnBoard();
     DoubleClick(1005, 1000);  // the choice is cancelled
     EXPECT_EQ(modal.shown, 1);
@@ -292,8 +293,9 @@ TEST_F(DialogCommandsTest, CancelledChoiceOpensNothingAndDeleteMarksModified) {
     EXPECT_EQ(Points(Set(0)), (std::vector<XY>{{1000, 1000}}));
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_TRUE(Doc().m_dataModified);
-    EXPECT_FALSE(Frame().IsEnabled(cmd::kEditUndo));  // no undo copy was taken
     EXPECT_EQ(Doc().m_pcb.m_maxX, 1010);
+    ASSERT_TRUE(Frame().Execute(cmd::kEditUndo));  // the hole comes back
+    EXPECT_EQ(Points(Set(0)), (std::vector<XY>{{1000, 1000}, {5000, 5000}}));
 
     DoubleClick(3000, 3000);  // nothing near
     EXPECT_EQ(modal.shown, 2);
