@@ -88,6 +88,7 @@ const std::vector<BatchOption>& BatchOptions() {
     };
     [[maybe_unused]] static const bool withOperations = (AddOperationOptions(options), true);
     [[maybe_unused]] static const bool withOutputs = (AddOutputOptions(options), true);
+    [[maybe_unused]] static const bool withImport = (AddImportOptions(options), true);
     return options;
 }
 
@@ -129,8 +130,16 @@ bool ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& request,
         request.dataFile = arg;
         haveFile = true;
     }
-    if (!haveFile) {
+    if (haveFile && request.import.file) {
+        error = "either a drill data file or --import, not both";
+        return false;
+    }
+    if (!haveFile && !request.import.file) {
         error = "no drill data file given";
+        return false;
+    }
+    if (request.import.formatGiven && !request.import.file) {
+        error = "--units, --digits, --zeros and --slots go with --import";
         return false;
     }
     return true;
@@ -158,7 +167,12 @@ int RunBatch(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
         }
         doc.m_coefficient = *k;
     }
-    {
+    if (request.import.file) {
+        if (const int status = RunBatchImport(doc, request.import, out, err); status != kBatchOk) {
+            return status;
+        }
+        request.dataFile = *request.import.file;
+    } else {
         FileModeScope mode(FM_NONE);
         const OpenStatus status = OpenDocumentFile(doc, request.dataFile);
         if (status == OpenStatus::CannotOpen || status == OpenStatus::ReadFailed) {
@@ -203,6 +217,7 @@ std::string PexHelp() {
     std::string text =
         "Usage: pex [FILE]\n"
         "       pex --batch FILE [OPTION...]\n"
+        "       pex --batch --import FILE [OPTION...]\n"
         "       pex --help\n"
         "\n"
         "pex edits the drilling data of a printed-circuit board: a drill data file\n"
@@ -215,6 +230,9 @@ std::string PexHelp() {
         "had been named on the command line of the editor, prints a summary of the\n"
         "board and writes what the options ask for. Messages go to standard error\n"
         "(errors and warnings) or standard output (notices), one line per text line.\n"
+        "\n"
+        "pex --batch --import FILE reads FILE as an Excellon drill file instead, as the\n"
+        "editor's Import does, and prints its report before the summary.\n"
         "\n"
         "Options of --batch:\n";
     for (const BatchOption& o : BatchOptions()) {

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "batch_export.h"
+#include "batch_import.h"
 #include "batch_ops.h"
 
 /// Everything the command line asks for, in the order the run does it.
 struct BatchRequest {
-    std::string dataFile;                    ///< FILE
+    std::string dataFile;                    ///< FILE (empty with --import)
+    BatchImport import;                      ///< --import and its options
     std::optional<std::string> coefficient;  ///< --coef, as typed
     std::optional<std::string> drillFile;    ///< --dri
     std::optional<std::string> saveData;     ///< --save

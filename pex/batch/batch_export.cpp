@@ -8,6 +8,7 @@
 #include "batch.h"
 #include "pex/dialogs/inspect.h"
 #include "pex/doc/doc_commands.h"
+#include "pex/doc/excellon_io.h"
 #include "pex/doc/export.h"
 #include "pex/doc/gcode_export.h"
 #include "pex/doc/pex_doc.h"
@@ -178,6 +179,27 @@ int ExportGcode(CPexDoc& doc, const BatchOutputs& outputs, std::FILE* out, std::
     return kBatchOk;
 }
 
+int ExportExcellonFile(CPexDoc& doc, const BatchOutputs& outputs, std::FILE* out, std::FILE* err) {
+    if (!IsCommandEnabled(doc, cmd::kExportExcellon)) {
+        std::fputs("pex: --export excellon needs a board with a hole set\n", err);
+        return kBatchUsage;
+    }
+    OverwriteAnswers answers(Messages(), outputs.overwrite);
+    IMessages* previous = App().m_messages;
+    App().m_messages = &answers;
+    std::string written;
+    const ExportResult result = ExportExcellon(doc, outputs.inch, &written);
+    App().m_messages = previous;
+    if (result == ExportResult::Failed) {
+        return kBatchFailed;
+    }
+    if (result == ExportResult::Written) {
+        std::fprintf(out, "wrote %s\n", written.c_str());
+        ShowMessage(kExcellonDoneText, MsgIcon::Information);
+    }
+    return kBatchOk;
+}
+
 }  // namespace
 
 std::optional<std::pair<int, int>> ParseOffset(const std::string& text) {
@@ -208,7 +230,7 @@ void AddOutputOptions(std::vector<BatchOption>& options) {
                            return SetSwitch(r.outputs.metric);
                        }});
     options.push_back(
-        {"--export", "lpkf|hpgl|gcode", true,
+        {"--export", "lpkf|hpgl|gcode|excellon", true,
          "write one file per hole set for an LPKF drilling machine, from a copy of the "
          "board mirrored about the Y axis with X and Y exchanged: LPKF drill files "
          "NAMEDnnn.spl (lpkf) or HPGL files NAMEDnnn.plt (hpgl), where NAME is the file last "
@@ -217,11 +239,12 @@ void AddOutputOptions(std::vector<BatchOption>& options) {
          "table); or one G-code program NAME.ngc (gcode) for a CNC machine, the board seen "
          "from the top in millimetres, a tool change per drill (or per bit of --bits), the "
          "holes set by set in board order, at depth -1.8 mm, safe height 2 mm, tool change "
-         "height 20 mm, plunge feed 60 mm/min, 10000 rpm; needs a drill table; existing files "
+         "height 20 mm, plunge feed 60 mm/min, 10000 rpm; needs a drill table; or the Excellon "
+         "file NAME.drl (excellon), in millimetres unless --inch is given; existing files "
          "are kept unless --yes is given",
          [](BatchRequest& r, const std::string& v, std::string& error) {
-             if (v != "lpkf" && v != "hpgl" && v != "gcode") {
-                 error = "--export takes lpkf, hpgl or gcode, not " + v;
+             if (v != "lpkf" && v != "hpgl" && v != "gcode" && v != "excellon") {
+                 error = "--export takes lpkf, hpgl, gcode or excellon, not " + v;
                  return false;
              }
              r.outputs.exports.push_back(v);
@@ -283,6 +306,12 @@ void AddOutputOptions(std::vector<BatchOption>& options) {
                            }
                            return SetOnce(r.outputs.offset, v);
                        }});
+    options.push_back({"--inch", nullptr, false,
+                       "--export excellon writes inches with 4 decimals instead of millimetres "
+                       "with 3",
+                       [](BatchRequest& r, const std::string&, std::string&) {
+                           return SetSwitch(r.outputs.inch);
+                       }});
     options.push_back({"--yes", nullptr, false,
                        "answer Yes to the questions: overwrite files that --export finds "
                        "existing, go on with a panelization step under 10 mm, delete the "
@@ -307,11 +336,22 @@ int RunBatchOutputs(CPexDoc& doc, const BatchOutputs& outputs, std::FILE* out, s
                    err);
         return kBatchUsage;
     }
+    if (outputs.inch && std::find(outputs.exports.begin(), outputs.exports.end(), "excellon") ==
+                            outputs.exports.end()) {
+        std::fputs("pex: --inch goes with --export excellon\n", err);
+        return kBatchUsage;
+    }
     if (outputs.bitTolerance && !outputs.bits) {
         std::fputs("pex: --bit-tolerance needs --bits\n", err);
         return kBatchUsage;
     }
     for (const std::string& kind : outputs.exports) {
+        if (kind == "excellon") {
+            if (const int status = ExportExcellonFile(doc, outputs, out, err); status != kBatchOk) {
+                return status;
+            }
+            continue;
+        }
         const int command = kind == "hpgl"    ? cmd::kExportHpgl
                             : kind == "gcode" ? cmd::kExportGcode
                                               : cmd::kExportLpkf;

@@ -1,7 +1,8 @@
 #pragma once
 // The batch front end's exports and reports: `--export lpkf|hpgl` writes
 // the per-drill files of the LPKF export (with `--offset DX,DY` for the
-// shift dialog and `--yes` to overwrite existing files), `--info` prints the
+// shift dialog and `--yes` to overwrite existing files), `--export excellon`
+// the board as NAME.drl (`--inch` for inches), `--info` prints the
 // information dialog's figures (`--metric` in millimetres).
 
 #include <cstdio>
@@ -15,13 +16,14 @@ struct BatchRequest;
 
 /// What the command line asks of the exports and reports.
 struct BatchOutputs {
-    std::vector<std::string> exports;         ///< "lpkf", "hpgl" or "gcode", in the order given
+    std::vector<std::string> exports;         ///< "lpkf", "hpgl", "gcode" or "excellon"
     std::optional<std::string> offset;        ///< --offset, as typed
     std::optional<std::string> profile;       ///< --profile of --export gcode
     std::optional<std::string> bits;          ///< --bits, as typed
     std::optional<std::string> bitTolerance;  ///< --bit-tolerance, as typed
     bool mirror = false;                      ///< --mirror
     bool overwrite = false;                   ///< --yes
+    bool inch = false;                        ///< --inch of --export excellon
     bool info = false;                        ///< --info
     bool metric = false;                      ///< --metric
 };

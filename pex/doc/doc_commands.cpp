@@ -24,7 +24,7 @@ bool IsCommandEnabled(const CPexDoc& doc, int command) {
     if (command == cmd::kFileSave || command == cmd::kFileSaveAs ||
         (command >= 32777 && command <= 32786) || command == cmd::kOptimizePath ||
         command == cmd::kHoleSets || command == cmd::kInformation ||
-        command == cmd::kHolesAndDrills) {
+        command == cmd::kHolesAndDrills || command == cmd::kExportExcellon) {
         return HasHoleSets(doc);
     }
     if (command == 32788 || command == 32789 || command == 32811 || command == 32812 ||
@@ -41,5 +41,5 @@ bool IsCommandEnabled(const CPexDoc& doc, int command) {
     if (command == cmd::kSaveDrills || command == cmd::kSaveDrillsAs) {
         return HasDrills(doc);
     }
-    return command != cmd::kImport;
+    return true;
 }

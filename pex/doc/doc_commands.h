@@ -20,6 +20,7 @@ constexpr int kImport = 32774;
 constexpr int kExportLpkf = 32837;
 constexpr int kExportHpgl = 32838;
 constexpr int kExportGcode = 32840;
+constexpr int kExportExcellon = 32850;
 // Edit menu: 32777..32789 and 32811..32815
 constexpr int kClearSelection = 32813;
 constexpr int kDeleteSelected = 32814;
@@ -43,5 +44,5 @@ bool CanUndo(const CPexDoc& doc);
 bool HasDrills(const CPexDoc& doc);
 
 /// Whether the document enables a command. Commands the document has no
-/// rule for are enabled, except Import, which has no handler.
+/// rule for are enabled.
 bool IsCommandEnabled(const CPexDoc& doc, int command);

@@ -73,9 +73,9 @@ struct ExcellonReport {
     FormatSource digitsSource = FormatSource::Inferred;
     ExcellonZeros zeros = ExcellonZeros::TZ;
     FormatSource zerosSource = FormatSource::Inferred;
-    std::size_t holes = 0;   ///< holes on the board (those drilled for slots included)
-    std::size_t drills = 0;  ///< drills of the drill table
-    std::size_t slots = 0;   ///< G85 slots and routed paths
+    std::size_t holes = 0;      ///< holes on the board (those drilled for slots included)
+    std::size_t drills = 0;     ///< drills of the drill table
+    std::size_t slotCount = 0;  ///< G85 slots and routed paths
     std::vector<ExcellonWarning> warnings;
 };
 

@@ -970,7 +970,7 @@ class Reader {
         if (slot) {
             double ex, ey;
             Target(x2, y2, tx, ty, ex, ey);
-            ++m_report.slots;
+            ++m_report.slotCount;
             if (m_over.slotsAsHoles) {
                 AddHole(tx, ty);
                 DrillSegment(tx, ty, ex, ey);
@@ -1037,7 +1037,7 @@ class Reader {
         }
         m_pathOpen = false;
         if (m_pathSegments > 0) {
-            ++m_report.slots;
+            ++m_report.slotCount;
         } else if (m_pathStartDrilled) {
             RemoveLastHole();  // a plunge without any cut drills nothing
         }
@@ -1345,11 +1345,11 @@ class Reader {
             r.warnings.push_back(std::move(w));
             return r.warnings.back();
         };
-        if (r.slots > 0) {
+        if (r.slotCount > 0) {
             if (m_over.slotsAsHoles) {
-                warn(ExcellonWarning::SlotsDrilled, r.slots);
+                warn(ExcellonWarning::SlotsDrilled, r.slotCount);
             } else {
-                warn(ExcellonWarning::SlotsSkipped, r.slots);
+                warn(ExcellonWarning::SlotsSkipped, r.slotCount);
             }
         }
         if (m_sawIncremental) {

@@ -126,7 +126,7 @@ std::vector<std::string> ExcellonReportLines(const ExcellonReport& r) {
         Format("zeros: %s (%s)", ZerosName(r.zeros, false), SourceName(r.zerosSource, false)),
         Format("holes: %zu", r.holes),
         Format("drills: %zu", r.drills),
-        Format("slots: %zu", r.slots),
+        Format("slots: %zu", r.slotCount),
     };
 }
 
@@ -214,7 +214,7 @@ std::string ExcellonReportBoxText(const ExcellonReport& r, const std::string& fi
     text += Format("Číslice: %d:%d (%s)\n", r.integerDigits, r.decimalDigits,
                    SourceName(r.digitsSource, true));
     text += Format("Nuly: %s (%s)\n", ZerosName(r.zeros, true), SourceName(r.zerosSource, true));
-    text += Format("Děr: %zu\nVrtáků: %zu\nDrážek: %zu", r.holes, r.drills, r.slots);
+    text += Format("Děr: %zu\nVrtáků: %zu\nDrážek: %zu", r.holes, r.drills, r.slotCount);
     if (!r.warnings.empty()) {
         text += "\n\nUpozornění:";
         for (const ExcellonWarning& w : r.warnings) {

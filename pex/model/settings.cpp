@@ -125,6 +125,7 @@ void CSettings::LoadSettings(ISettingsStorage& s) {
     autoBackup = Switch(s, "autoBackup");
     multiColor = Switch(s, "multiColor");
     cUnits = Switch(s, "cUnits");
+    excellonInch = Switch(s, "excellonInch");
     undefSize = s.ReadInt("undefSize", defaults.undefSize);
     runCount = s.ReadInt("runCount", defaults.runCount);
     vicinity = s.ReadInt("vicinity", defaults.vicinity);
@@ -172,4 +173,5 @@ void CSettings::SaveSettings(ISettingsStorage& s) const {
     s.WriteString("gcodeDwell", FormatNumber(gcodeDwell));
     s.WriteString("drillBits", drillBits);
     s.WriteString("bitTolerance", FormatNumber(bitTolerance));
+    s.WriteInt("excellonInch", excellonInch);
 }

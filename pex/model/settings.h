@@ -1,7 +1,8 @@
 #pragma once
 // The editor's settings with their defaults, loaded once at start-up and
 // saved once at exit through a small key-value storage: the twelve of the
-// editor itself and those of the G-code export.
+// editor itself, those of the G-code export and the unit of the Excellon
+// export.
 
 #include <map>
 #include <string>
@@ -47,11 +48,12 @@ class CSettings {
     int autoDriSave = 0;
     int autoBackup = 0;
     int multiColor = 0;
-    int undefSize = 50;  ///< display diameter in mils of sets whose drill is unknown
-    int cUnits = 0;      ///< 1: cursor readout in millimetres
-    int runCount = 0;    ///< number of previous runs, as read at start-up
-    int vicinity = 3;    ///< pick tolerance in screen pixels
-    int unifround = 0;   ///< drill unification step: 0 = 0.05 mm, other = 0.10 mm
+    int undefSize = 50;    ///< display diameter in mils of sets whose drill is unknown
+    int cUnits = 0;        ///< 1: cursor readout in millimetres
+    int runCount = 0;      ///< number of previous runs, as read at start-up
+    int vicinity = 3;      ///< pick tolerance in screen pixels
+    int unifround = 0;     ///< drill unification step: 0 = 0.05 mm, other = 0.10 mm
+    int excellonInch = 0;  ///< 1: Excellon export in inches (4 decimals), else mm (3)
 
     // G-code export, lengths in millimetres whatever unit the file is in;
     // the defaults suit 1.6 mm FR-4.

@@ -6,6 +6,7 @@
 #include "info_dialogs.h"
 #include "main_frame.h"
 #include "pex/doc/doc_commands.h"
+#include "pex/doc/excellon_io.h"
 #include "pex/doc/export.h"
 #include "pex/doc/gcode_export.h"
 #include "pex/doc/pex_doc.h"
@@ -33,6 +34,10 @@ void CDialogCommands::Bind() {
     m_frame.SetCommandHandler(
         cmd::kExportGcode, [this] { OnGcodeExportCommand(m_doc, Settings()); },
         rule(cmd::kExportGcode));
+    m_frame.SetCommandHandler(
+        cmd::kExportExcellon,
+        [this] { OnExportExcellonCommand(m_doc, Settings().excellonInch != 0); },
+        rule(cmd::kExportExcellon));
     m_frame.SetCommandHandler(
         cmd::kInformation, [this] { OnInformation(); }, rule(cmd::kInformation));
     m_frame.SetCommandHandler(

@@ -1,6 +1,6 @@
 #pragma once
 // The editor's commands that work through dialogs of their own: the two
-// exports of the File menu (LPKF 32837, HPGL 32838), the information
+// exports of the File menu (LPKF 32837, HPGL 32838, Excellon), the information
 // dialog (32796), the hole sets dialog (32795), "Díry a vrtáky" (32797),
 // the settings sheet (32798), and the hole editing of a double click in the
 // view. The main frame owns the object.

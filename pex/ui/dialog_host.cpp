@@ -6,6 +6,7 @@
 
 #include "about_dialog.h"
 #include "coef_dialog.h"
+#include "excellon_dialog.h"
 #include "zoom_dialog.h"
 
 std::string QtFileFilter(const std::string& filter) {
@@ -85,4 +86,13 @@ bool QtDialogHost::ZoomDialog(int& zoom) {
 void QtDialogHost::AboutDialog() {
     ::AboutDialog dlg(m_parent);
     dlg.exec();
+}
+
+std::optional<ExcellonOverrides> QtDialogHost::ExcellonDialog(const ExcellonReport& report,
+                                                              bool slotsAsHoles) {
+    CExcellonDlg dlg(report, slotsAsHoles, m_parent);
+    if (dlg.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dlg.Overrides();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The modal dialogs the application framework and the document commands
 // open: the open and save file dialogs, the coefficient dialog of File
-// Open, the zoom dialog and the About box. The editor shows Qt dialogs;
-// tests answer from a script.
+// Open, the zoom dialog, the About box and the format dialog of Import. The editor shows Qt
+// dialogs; tests answer from a script.
 
 #include <optional>
 #include <string>
+
+#include "pex/files/excellon.h"
 
 class QWidget;
 
@@ -27,6 +29,14 @@ class IDialogHost {
     /// Shows `zoom`; true with the zoom entered (OK), false (Cancel).
     virtual bool ZoomDialog(int& zoom) = 0;
     virtual void AboutDialog() = 0;
+    /// The format dialog of Import, preset from the report; the format
+    /// given on OK, none when cancelled.
+    virtual std::optional<ExcellonOverrides> ExcellonDialog(const ExcellonReport& report,
+                                                            bool slotsAsHoles) {
+        (void)report;
+        (void)slotsAsHoles;
+        return std::nullopt;
+    }
 };
 
 /// The file filter for all files, used when the document names none.
@@ -43,6 +53,8 @@ class QtDialogHost : public IDialogHost {
     std::optional<double> CoefficientDialog() override;
     bool ZoomDialog(int& zoom) override;
     void AboutDialog() override;
+    std::optional<ExcellonOverrides> ExcellonDialog(const ExcellonReport& report,
+                                                    bool slotsAsHoles) override;
 
   private:
     QWidget* m_parent;

@@ -16,6 +16,7 @@
 #include "pex/doc/doc_commands.h"
 #include "pex/doc/doc_files.h"
 #include "pex/doc/edit_commands.h"
+#include "pex/doc/excellon_io.h"
 #include "pex/model/app_context.h"
 #include "pex_view.h"
 #include "qt_messages.h"
@@ -150,6 +151,7 @@ void CPexApp::BindCommands() {
 
     f.SetCommandHandler(cmd::kFileNew, [this] { OnFileNew(); });
     f.SetCommandHandler(cmd::kFileOpen, [this] { OnFileOpen(); });
+    f.SetCommandHandler(cmd::kImport, [this] { OnImport(); });
     f.SetCommandHandler(
         cmd::kFileSave, [this] { OnFileSave(); }, docRule(cmd::kFileSave));
     f.SetCommandHandler(
@@ -219,7 +221,10 @@ bool CPexApp::CanCloseFrame() {
 bool CPexApp::DoSave(bool askAlways) {
     std::string target = m_doc->m_pathName;
     if (askAlways || !IsWritableFile(target)) {
-        const std::string preset = target.empty() ? m_title : target;
+        std::string preset = target.empty() ? m_title : target;
+        if (target.empty() && m_imported) {
+            preset = std::filesystem::path(m_title).stem().string() + ".txt";
+        }
         std::optional<std::string> chosen =
             m_dialogs->GetSaveFileName({kAllFilesFilter, preset, m_currentFolder});
         if (!chosen) {
@@ -240,6 +245,7 @@ void CPexApp::SetPathName(const std::string& path, bool addToRecent) {
     if (path.empty()) {
         return;
     }
+    m_imported = false;
     m_title = std::filesystem::path(path).filename().string();
     UpdateFrameTitle();
     if (addToRecent) {
@@ -308,8 +314,50 @@ void CPexApp::OnFileNew() {
     }
     m_doc->OnNewDocument();
     m_title = kUntitled;
+    m_imported = false;
     UpdateFrameTitle();
     View().OnUpdate();
+}
+
+void CPexApp::OnImport() {
+    const std::optional<std::string> path =
+        m_dialogs->GetOpenFileName({kExcellonFilter, "", m_currentFolder});
+    if (!path) {
+        return;
+    }
+    RememberFolderOf(*path);
+    if (!SaveModified()) {
+        return;
+    }
+    const std::string name = std::filesystem::path(*path).filename().string();
+    ExcellonOverrides overrides;
+    for (;;) {
+        ExcellonReport report;
+        ExcellonRefusal refusal = ExcellonRefusal::None;
+        const ImportStatus status = ImportExcellon(*m_doc, *path, overrides, report, refusal);
+        if (status == ImportStatus::CannotOpen) {
+            return;
+        }
+        if (status == ImportStatus::Refused) {
+            ShowMessage(ExcellonRefusalText(refusal, name, true), MsgIcon::Warning);
+            return;
+        }
+        m_title = name;
+        m_imported = true;
+        UpdateFrameTitle();
+        View().OnUpdate();
+        m_frame->UpdateCommandUI();
+        if (ShowMessage(ExcellonReportBoxText(report, name) + kCorrectFormatText,
+                        MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes) {
+            return;
+        }
+        const std::optional<ExcellonOverrides> corrected =
+            m_dialogs->ExcellonDialog(report, overrides.slotsAsHoles);
+        if (!corrected) {
+            return;
+        }
+        overrides = *corrected;
+    }
 }
 
 void CPexApp::OnFileOpen() {

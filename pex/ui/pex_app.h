@@ -63,6 +63,9 @@ class CPexApp : public IDocObserver {
     // Application commands.
     void OnFileNew();
     void OnFileOpen();
+    /// Import (32774): an Excellon file into a new document, its report,
+    /// and the format dialog as often as the user wants to correct it.
+    void OnImport();
     void OnOpenDrills();
     void OnOpenRecentFile(int index);
     void OnAppAbout();
@@ -138,6 +141,9 @@ class CPexApp : public IDocObserver {
     std::string m_title = kUntitled;
     std::vector<std::string> m_recent;
     std::string m_currentFolder;
+    /// The document came from Import and has not been saved since: Save
+    /// proposes NAME.txt rather than the Excellon file's own name.
+    bool m_imported = false;
 };
 
 /// The editor's main: a Qt application around CPexApp.

@@ -85,8 +85,9 @@ TEST_F(BatchExportTest, UsageErrors) {
         std::vector<std::string> args;
         const char* error;
     } cases[] = {
-        {{"a.txt", "--export", "gerber"}, "pex: --export takes lpkf, hpgl or gcode, not gerber\n"},
-        {{"a.txt", "--export"}, "pex: --export needs lpkf|hpgl|gcode\n"},
+        {{"a.txt", "--export", "gerber"},
+         "pex: --export takes lpkf, hpgl, gcode or excellon, not gerber\n"},
+        {{"a.txt", "--export"}, "pex: --export needs lpkf|hpgl|gcode|excellon\n"},
         {{"a.txt", "--profile", "fanuc"},
          "pex: --profile takes linuxcnc, grbl or marlin, not fanuc\n"},
         {{"a.txt", "--bits", "0.6 x"}, "pex: --bits takes diameters in millimetres, not x\n"},

@@ -198,7 +198,8 @@ TEST_F(DocTest, CommandEnabling) {
         {cmd::kClearSelection, false, false, true},
         {cmd::kSaveDrills, false, false, true},
         {cmd::kEditUndo, false, false, false},
-        {cmd::kImport, false, false, false},
+        {cmd::kImport, true, true, true},
+        {cmd::kExportExcellon, false, true, true},
         {cmd::kFileOpen, true, true, true},
         {cmd::kParameters, true, true, true},
     };

@@ -125,7 +125,7 @@ TEST_P(ExcellonSamples, ImportsWithTheHolesTheFileHoldsOrIsRefused) {
     EXPECT_EQ(rep.holes, c.holes);
     EXPECT_EQ(r->board.HoleCount(), c.holes);
     EXPECT_EQ(rep.drills, c.drills);
-    EXPECT_EQ(rep.slots, c.slots);
+    EXPECT_EQ(rep.slotCount, c.slots);
     EXPECT_EQ(r->board.m_minX, c.minX);
     EXPECT_EQ(r->board.m_maxX, c.maxX);
     EXPECT_EQ(r->board.m_minY, c.minY);
@@ -167,7 +167,7 @@ TEST_F(ExcellonTest, TheRoutesOnlyFileDrillsItsSlotsOnRequest) {
     ExcellonOverrides drill;
     drill.slotsAsHoles = true;
     auto r = Import(Slurp(path), drill);
-    EXPECT_EQ(r->report.slots, 9u);
+    EXPECT_EQ(r->report.slotCount, 9u);
     EXPECT_GT(r->board.HoleCount(), 9u);
     EXPECT_EQ(r->board.GetCount(), 4u);  // every tool routes something
 }

@@ -295,7 +295,7 @@ TEST_F(ExcellonTest, SlotsAreCountedAndLeftOutOrDrilledAsRows) {
         "M48\nMETRIC\nT1C1.0\n%\nT1\nX0.0Y0.0\nX10.0Y0.0G85X12.0Y0.0\nX20.0Y0.0\nM30\n";
     auto skipped = Import(text);
     EXPECT_EQ(Holes(skipped->board), (std::vector<Hole>{{1, 0, 0}, {1, 787, 0}}));
-    EXPECT_EQ(skipped->report.slots, 1u);
+    EXPECT_EQ(skipped->report.slotCount, 1u);
     EXPECT_EQ(ExcellonWarningText(*skipped->Warning(ExcellonWarning::SlotsSkipped), false),
               "1 slots (G85 or routed paths) left out; --slots holes drills them as rows of holes");
 
@@ -319,7 +319,7 @@ TEST_F(ExcellonTest, RoutedPathsCountOnlyWhenTheyCut) {
         "G05\nX04Y04\nM30\n";
     auto skipped = Import(text);
     EXPECT_EQ(Holes(skipped->board), (std::vector<Hole>{{1, 4000, 4000}}));
-    EXPECT_EQ(skipped->report.slots, 1u);
+    EXPECT_EQ(skipped->report.slotCount, 1u);
 
     ExcellonOverrides drill;
     drill.slotsAsHoles = true;
@@ -335,7 +335,7 @@ TEST_F(ExcellonTest, RoutedPathsCountOnlyWhenTheyCut) {
     // A plunge that cuts nothing leaves no hole, and no empty hole set either.
     auto plunge = Import("M48\nINCH,LZ\nT1C0.04\n%\nT1\nG00X01Y01\nM15\nM16\nM30\n", drill);
     EXPECT_TRUE(plunge->board.IsEmpty());
-    EXPECT_EQ(plunge->report.slots, 0u);
+    EXPECT_EQ(plunge->report.slotCount, 0u);
 }
 
 TEST_F(ExcellonTest, ArcsByCentreOrRadiusAreDrilledAlongTheCircle) {
@@ -346,7 +346,7 @@ TEST_F(ExcellonTest, ArcsByCentreOrRadiusAreDrilledAlongTheCircle) {
         auto r = Import(
             std::string("M48\nMETRIC\nT1C1.0\n%\nT1\nG00X10.0Y0.0\nM15\n") + arc + "\nM16\nM30\n",
             drill);
-        EXPECT_EQ(r->report.slots, 1u);
+        EXPECT_EQ(r->report.slotCount, 1u);
         EXPECT_EQ(r->Warning(ExcellonWarning::Arcs)->count, 1u);
         const std::vector<Hole> h = Holes(r->board);
         ASSERT_GT(h.size(), 20u);

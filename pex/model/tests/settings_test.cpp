@@ -47,6 +47,7 @@ TEST(Settings, FirstStartGivesDefaultsAndSavesEveryKey) {
                                     {"gcodeDwell", "2"},
                                     {"drillBits", ""},
                                     {"bitTolerance", "0.05"},
+                                    {"excellonInch", 0},
                                 }));
     // The next run counts once more.
     CSettings again;

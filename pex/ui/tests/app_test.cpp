@@ -453,7 +453,8 @@ TEST_F(AppTest, CommandEnabling) {
         {cmd::kFileOpen, true, true, true, true, true},
         {cmd::kFileSave, false, true, true, true, true},
         {cmd::kFileSaveAs, false, true, true, true, true},
-        {cmd::kImport, false, false, false, false, false},
+        {cmd::kImport, true, true, true, true, true},
+        {cmd::kExportExcellon, false, true, true, true, true},
         {cmd::kFilePrint, false, false, false, false, false},
         {cmd::kOpenDrills, true, true, true, true, true},
         {cmd::kSaveDrills, false, false, true, true, true},
@@ -578,10 +579,11 @@ TEST_F(AppTest, SettingsAndRecentFilesLastFromRunToRun) {
     EXPECT_EQ(again.value("Params/vicinity").toInt(), 3);
     EXPECT_EQ(again.value("Recent File List/File1").toString().toStdString(), board);
     again.beginGroup("Params");
-    // The twelve of the editor and the twelve of the G-code export.
+    // The twelve of the editor, the twelve of the G-code export and the unit
+    // of the Excellon export.
     EXPECT_EQ(again.value("gcodeDepth").toString(), "-1.8");
     EXPECT_EQ(again.value("drillBits").toString(), "0.6 0.8");
-    EXPECT_EQ(again.childKeys().size(), 24);
+    EXPECT_EQ(again.childKeys().size(), 25);
 }
 
 TEST_F(AppTest, AboutBox) {

@@ -55,11 +55,18 @@ class ScriptedDialogs : public IDialogHost {
         return z.has_value();
     }
     void AboutDialog() override { ++aboutShown; }
+    std::optional<ExcellonOverrides> ExcellonDialog(const ExcellonReport& report,
+                                                    bool slotsAsHoles) override {
+        excellonShownWith.push_back({report, slotsAsHoles});
+        return Next(excellonAnswers);
+    }
 
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::deque<std::optional<double>> coefficientAnswers;
     std::deque<std::optional<int>> zoomAnswers;
+    std::deque<std::optional<ExcellonOverrides>> excellonAnswers;
+    std::vector<std::pair<ExcellonReport, bool>> excellonShownWith;
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
     std::vector<int> zoomShownWith;
