@@ -74,7 +74,7 @@ TEST_F(BatchImportTest, UsageErrors) {
         {{"a.txt", "--zeros", "TZ"},
          "pex: --units, --digits, --zeros and --slots go with --import\n"},
         {{"a.txt", "--export", "excellon", "--export", "gerber"},
-         "pex: --export takes lpkf, hpgl or excellon, not gerber\n"},
+         "pex: --export takes lpkf, hpgl, gcode or excellon, not gerber\n"},
     };
     for (const Case& c : cases) {
         BatchRun r = Batch(c.args);
@@ -86,7 +86,11 @@ TEST_F(BatchImportTest, UsageErrors) {
 TEST_F(BatchImportTest, ExportExcellonWritesNameDrlAndKeepsAnExistingOneWithoutYes) {
     const std::string file = Write("board.txt", "T1\r\nX01000Y00500\r\nT2\r\nX00100Y00200\r\n");
     Write("board.dri", "T1C0.8\r\n");
-    BatchRun r = Batch({file, "--dri", dir.File("board.dri"), "--export", "excellon"});
+    BatchRun r = Batch({file, "--inch"});
+    EXPECT_EQ(r.status, kBatchUsage);
+    EXPECT_EQ(r.err, "pex: --inch goes with --export excellon\n");
+
+    r = Batch({file, "--dri", dir.File("board.dri"), "--export", "excellon"});
     ASSERT_EQ(r.status, kBatchOk) << r.err;
     // The name comes from the file last read, as for the LPKF export.
     const std::string drl = dir.File("board.drl");
