@@ -81,6 +81,7 @@ class NeighbourLists {
     static constexpr std::uint32_t kLeaf = 16;
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     static constexpr int kAnywhere = -1;
+    static constexpr double kFar = std::numeric_limits<double>::infinity();
 
     struct Item {
         Pt p;
@@ -125,8 +126,6 @@ class NeighbourLists {
         return id;
     }
 
-    static std::int64_t Sq(std::int64_t v) { return v * v; }
-
     // The quadrant of p around q: 0 right (and straight up), 1 up (and
     // straight left), 2 left, 3 down; none (-2) for q itself.
     static int QuadrantOf(std::int64_t dx, std::int64_t dy) {
@@ -157,18 +156,21 @@ class NeighbourLists {
         }
     }
 
-    static std::int64_t BoxDistance(const Node& b, Pt q) {
+    // Squared distances are doubles: exact on any board of sane size, and
+    // free of overflow for holes anywhere in the 32-bit plane.
+    static double BoxDistance(const Node& b, Pt q) {
         const std::int64_t dx = q.x < b.minX   ? std::int64_t{b.minX} - q.x
                                 : q.x > b.maxX ? std::int64_t{q.x} - b.maxX
                                                : 0;
         const std::int64_t dy = q.y < b.minY   ? std::int64_t{b.minY} - q.y
                                 : q.y > b.maxY ? std::int64_t{q.y} - b.maxY
                                                : 0;
-        return dx * dx + dy * dy;
+        return static_cast<double>(dx) * static_cast<double>(dx) +
+               static_cast<double>(dy) * static_cast<double>(dy);
     }
 
     // The best m_want so far, nearest first; m_count of them are filled.
-    void Offer(std::uint32_t cand, std::int64_t d2) {
+    void Offer(std::uint32_t cand, double d2) {
         if (m_count == m_want && d2 >= m_bestD[m_count - 1]) {
             return;
         }
@@ -182,9 +184,7 @@ class NeighbourLists {
         m_bestI[at] = cand;
     }
 
-    std::int64_t Worst() const {
-        return m_count < m_want ? std::numeric_limits<std::int64_t>::max() : m_bestD[m_count - 1];
-    }
+    double Worst() const { return m_count < m_want ? kFar : m_bestD[m_count - 1]; }
 
     void Search(std::uint32_t id, Pt q, std::uint32_t self, int quadrant) {
         const Node& node = m_nodes[id];
@@ -195,22 +195,22 @@ class NeighbourLists {
                 const std::int64_t dx = std::int64_t{p.x} - q.x;
                 const std::int64_t dy = std::int64_t{p.y} - q.y;
                 if (c != self && (quadrant == kAnywhere || QuadrantOf(dx, dy) == quadrant)) {
-                    Offer(c, dx * dx + dy * dy);
+                    Offer(c, static_cast<double>(dx) * static_cast<double>(dx) +
+                                 static_cast<double>(dy) * static_cast<double>(dy));
                 }
             }
             return;
         }
         const std::uint32_t kids[2] = {node.left, node.right};
-        std::int64_t bound[2];
+        double bound[2];
         for (int k = 0; k < 2; ++k) {
             const Node& kid = m_nodes[kids[k]];
-            bound[k] = quadrant == kAnywhere || Reaches(kid, q, quadrant)
-                           ? BoxDistance(kid, q)
-                           : std::numeric_limits<std::int64_t>::max();
+            bound[k] =
+                quadrant == kAnywhere || Reaches(kid, q, quadrant) ? BoxDistance(kid, q) : kFar;
         }
         const int first = bound[1] < bound[0] ? 1 : 0;
         for (int k : {first, 1 - first}) {
-            if (bound[k] != std::numeric_limits<std::int64_t>::max() && bound[k] < Worst()) {
+            if (bound[k] != kFar && bound[k] < Worst()) {
                 Search(kids[k], q, self, quadrant);
             }
         }
@@ -218,7 +218,7 @@ class NeighbourLists {
 
     void Collect(Pt q, std::uint32_t self) {
         std::array<std::uint32_t, kMax> found{};
-        std::array<std::int64_t, kMax> dist{};
+        std::array<double, kMax> dist{};
         int count = 0;
         const int lastQuadrant = m_quadrants ? 4 : 0;
         for (int quadrant = kAnywhere; quadrant < lastQuadrant; ++quadrant) {
@@ -252,7 +252,7 @@ class NeighbourLists {
     std::vector<Node> m_nodes;
     std::vector<std::uint32_t> m_lists;
     std::vector<std::uint8_t> m_counts;
-    std::array<std::int64_t, kMax> m_bestD{};
+    std::array<double, kMax> m_bestD{};
     std::array<std::uint32_t, kMax> m_bestI{};
     int m_want = 0;
     int m_count = 0;

@@ -135,6 +135,16 @@ TEST_F(PathOptimizerTest, NoSetGetsLongerOrLosesAHole) {
                                    {1000, 1},
                                    {-3, 7},
                                    {250, 250}});
+        // Holes far apart in the whole 32-bit plane.
+        AddPoints(*pcb.AddSet(7), {{-2000000000, 5},
+                                   {2000000000, -2000000000},
+                                   {0, 2000000000},
+                                   {-2000000000, -2000000000},
+                                   {2000000000, 2000000000},
+                                   {1, 1},
+                                   {-1999999999, 7},
+                                   {2000000000, 0},
+                                   {5, -2000000000}});
         std::vector<std::vector<XY>> before = BoardPoints(pcb);
         std::vector<std::int64_t> bound;
         std::vector<int> tNumbers;
