@@ -105,8 +105,14 @@ class Program {
         // it was meant as (the table keeps tenths of a mil).
         std::string name = FormatMillimetres(tool.m_diameter, tool.m_bit ? 4 : 2) + " mm";
         if (tool.m_drills.size() != 1 || tool.m_drills.front() != tool.m_number) {
+            // Lines stay short for every controller and sender: a long
+            // list of drills ends in "...".
             name += ", drills";
             for (const int t : tool.m_drills) {
+                if (name.size() > 50) {
+                    name += " ...";
+                    break;
+                }
                 name += Cat({" T", std::to_string(t)});
             }
         }

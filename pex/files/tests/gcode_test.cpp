@@ -256,4 +256,22 @@ TEST_F(GcodeTest, FirmwaresGetOnlyWordsTheyAccept) {
     }
 }
 
+TEST_F(GcodeTest, ManyDrillsOnOneBitKeepTheCommentShort) {
+    for (int t = 3; t <= 40; ++t) {
+        pcb.AddSet(t)->AddHole(t, t);
+        drills.AddDrill(t, 315);
+    }
+    for (const GcodeProfile p :
+         {GcodeProfile::kLinuxCnc, GcodeProfile::kGrbl, GcodeProfile::kMarlin}) {
+        const std::string text = Write(Profile(p), {{0.8, 1.0}, 0.05});
+        EXPECT_NE(text.find("0.8 mm, drills T1 T3 T4 T5 T6 T7 T8 T9 T10 T11 T12 T13 ..."),
+                  std::string::npos)
+            << text;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
+}
+
 }  // namespace
