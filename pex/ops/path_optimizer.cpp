@@ -80,7 +80,6 @@ class NeighbourLists {
   private:
     static constexpr std::uint32_t kLeaf = 16;
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-    static constexpr int kAnywhere = -1;
     static constexpr double kFar = std::numeric_limits<double>::infinity();
 
     struct Item {
@@ -127,17 +126,21 @@ class NeighbourLists {
     }
 
     // The quadrant of p around q: 0 right (and straight up), 1 up (and
-    // straight left), 2 left, 3 down; none (-2) for q itself.
+    // straight left), 2 left, 3 down; none (-1) for q itself.
     static int QuadrantOf(std::int64_t dx, std::int64_t dy) {
-        if (dx > 0 && dy >= 0)
+        if (dx > 0 && dy >= 0) {
             return 0;
-        if (dx <= 0 && dy > 0)
+        }
+        if (dx <= 0 && dy > 0) {
             return 1;
-        if (dx < 0 && dy <= 0)
+        }
+        if (dx < 0 && dy <= 0) {
             return 2;
-        if (dx >= 0 && dy < 0)
+        }
+        if (dx >= 0 && dy < 0) {
             return 3;
-        return -2;
+        }
+        return -1;
     }
 
     // Whether a box may hold points of the quadrant around q.
@@ -169,67 +172,101 @@ class NeighbourLists {
                static_cast<double>(dy) * static_cast<double>(dy);
     }
 
-    // The best m_want so far, nearest first; m_count of them are filled.
-    void Offer(std::uint32_t cand, double d2) {
-        if (m_count == m_want && d2 >= m_bestD[m_count - 1]) {
-            return;
+    // The best `want` candidates so far, nearest first.
+    struct Best {
+        std::array<double, kMax> d{};
+        std::array<std::uint32_t, kMax> i{};
+        int count = 0;
+        int want = 0;
+
+        void Offer(std::uint32_t cand, double d2) {
+            if (count == want && d2 >= d[count - 1]) {
+                return;
+            }
+            int at = count < want ? count++ : count - 1;
+            while (at > 0 && d[at - 1] > d2) {
+                d[at] = d[at - 1];
+                i[at] = i[at - 1];
+                --at;
+            }
+            d[at] = d2;
+            i[at] = cand;
         }
-        int at = m_count < m_want ? m_count++ : m_count - 1;
-        while (at > 0 && m_bestD[at - 1] > d2) {
-            m_bestD[at] = m_bestD[at - 1];
-            m_bestI[at] = m_bestI[at - 1];
-            --at;
+        double Worst() const {
+            if (count < want) {
+                return kFar;
+            }
+            return count == 0 ? 0.0 : d[count - 1];
         }
-        m_bestD[at] = d2;
-        m_bestI[at] = cand;
+    };
+
+    // Below this squared distance a box may still improve a list: the
+    // nearest holes, or a quadrant the box reaches into.
+    double Need(const Node& box, Pt q) const {
+        double need = m_best[0].Worst();
+        if (m_quadrants) {
+            for (int quadrant = 0; quadrant < 4; ++quadrant) {
+                if (Reaches(box, q, quadrant)) {
+                    need = std::max(need, m_best[1 + quadrant].Worst());
+                }
+            }
+        }
+        return need;
     }
 
-    double Worst() const { return m_count < m_want ? kFar : m_bestD[m_count - 1]; }
-
-    void Search(std::uint32_t id, Pt q, std::uint32_t self, int quadrant) {
+    // One walk of the tree fills all the lists of q.
+    void Search(std::uint32_t id, Pt q, std::uint32_t self) {
         const Node& node = m_nodes[id];
         if (node.left == kNone) {
-            for (std::uint32_t i = node.lo; i < node.hi; ++i) {
-                const std::uint32_t c = m_items[i].index;
-                const Pt p = m_items[i].p;
+            for (std::uint32_t k = node.lo; k < node.hi; ++k) {
+                const std::uint32_t c = m_items[k].index;
+                if (c == self) {
+                    continue;
+                }
+                const Pt p = m_items[k].p;
                 const std::int64_t dx = std::int64_t{p.x} - q.x;
                 const std::int64_t dy = std::int64_t{p.y} - q.y;
-                if (c != self && (quadrant == kAnywhere || QuadrantOf(dx, dy) == quadrant)) {
-                    Offer(c, static_cast<double>(dx) * static_cast<double>(dx) +
-                                 static_cast<double>(dy) * static_cast<double>(dy));
+                const double d2 = static_cast<double>(dx) * static_cast<double>(dx) +
+                                  static_cast<double>(dy) * static_cast<double>(dy);
+                m_best[0].Offer(c, d2);
+                if (m_quadrants) {
+                    const int quadrant = QuadrantOf(dx, dy);
+                    if (quadrant >= 0) {
+                        m_best[1 + quadrant].Offer(c, d2);
+                    }
                 }
             }
             return;
         }
         const std::uint32_t kids[2] = {node.left, node.right};
-        double bound[2];
-        for (int k = 0; k < 2; ++k) {
-            const Node& kid = m_nodes[kids[k]];
-            bound[k] =
-                quadrant == kAnywhere || Reaches(kid, q, quadrant) ? BoxDistance(kid, q) : kFar;
-        }
+        const double bound[2] = {BoxDistance(m_nodes[kids[0]], q),
+                                 BoxDistance(m_nodes[kids[1]], q)};
         const int first = bound[1] < bound[0] ? 1 : 0;
         for (int k : {first, 1 - first}) {
-            if (bound[k] != kFar && bound[k] < Worst()) {
-                Search(kids[k], q, self, quadrant);
+            if (bound[k] < Need(m_nodes[kids[k]], q)) {
+                Search(kids[k], q, self);
             }
         }
     }
 
     void Collect(Pt q, std::uint32_t self) {
+        m_best[0].want = m_quadrants ? kNearest : kNearestOnly;
+        for (int quadrant = 0; quadrant < 4; ++quadrant) {
+            m_best[1 + quadrant].want = m_quadrants ? kPerQuadrant : 0;
+        }
+        for (Best& b : m_best) {
+            b.count = 0;
+        }
+        Search(0, q, self);
         std::array<std::uint32_t, kMax> found{};
         std::array<double, kMax> dist{};
         int count = 0;
-        const int lastQuadrant = m_quadrants ? 4 : 0;
-        for (int quadrant = kAnywhere; quadrant < lastQuadrant; ++quadrant) {
-            m_want = quadrant == kAnywhere ? (m_quadrants ? kNearest : kNearestOnly) : kPerQuadrant;
-            m_count = 0;
-            Search(0, q, self, quadrant);
-            for (int i = 0; i < m_count; ++i) {
-                if (std::find(found.begin(), found.begin() + count, m_bestI[i]) ==
+        for (const Best& b : m_best) {
+            for (int i = 0; i < b.count; ++i) {
+                if (std::find(found.begin(), found.begin() + count, b.i[i]) ==
                     found.begin() + count) {
-                    found[count] = m_bestI[i];
-                    dist[count] = m_bestD[i];
+                    found[count] = b.i[i];
+                    dist[count] = b.d[i];
                     ++count;
                 }
             }
@@ -252,10 +289,7 @@ class NeighbourLists {
     std::vector<Node> m_nodes;
     std::vector<std::uint32_t> m_lists;
     std::vector<std::uint8_t> m_counts;
-    std::array<double, kMax> m_bestD{};
-    std::array<std::uint32_t, kMax> m_bestI{};
-    int m_want = 0;
-    int m_count = 0;
+    std::array<Best, 5> m_best;  // the nearest holes, then quadrants 0 .. 3
 };
 
 // How one set's search is stopped: at its deadline, after so many kicks in
