@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <new>
@@ -179,17 +180,35 @@ bool TvInterface::fileDialog(FileDialogKind kind, std::string& name) {
     return true;
 }
 
-Form overwriteForm(const std::string& path) {
-    Form f(" Potvrzeni prepisu ", {15, 4, 65, 12});
-    f.staticText({5, 2, 45, 4}, "\x03Soubor " + path + " jiz existuje. Prepsat ?")
-        .button({12, 5, 22, 7}, "~A~no", tv::cmOK, true)
-        .button({28, 5, 38, 7}, "~N~e", tv::cmCancel);
+Form overwriteForm(const std::string& path, tv::Point desktop) {
+    const std::string text = "\x03Soubor " + path + " jiz existuje. Prepsat ?";
+    const auto lines = [&text](int width) {
+        return static_cast<int>(tv::StaticText({0, 0, width, 1}, text).layout().size());
+    };
+    const int widest = std::max(40, desktop.x - 10);
+    int width = 40;
+    while (width < widest && lines(width) > 2) {
+        ++width;
+    }
+    const int height = std::clamp(lines(width), 2, std::max(2, desktop.y - 6));
+    tv::Rect box{15, 4, 65, 12};
+    if (width != 40 || height != 2) {
+        const int w = width + 10, h = height + 6;
+        const int x = std::max(0, (desktop.x - w) / 2), y = std::max(0, (desktop.y - h) / 2);
+        box = {x, y, x + w, y + h};
+    }
+    const int middle = (width + 10) / 2;
+    Form f(" Potvrzeni prepisu ", box);
+    f.staticText({5, 2, 5 + width, 2 + height}, text)
+        .button({middle - 13, height + 3, middle - 3, height + 5}, "~A~no", tv::cmOK, true)
+        .button({middle + 3, height + 3, middle + 13, height + 5}, "~N~e", tv::cmCancel);
     return f;
 }
 
 bool TvInterface::confirmOverwrite(const std::string& path) {
     Record none;
-    return dialog(overwriteForm(path), none) == tv::cmOK;
+    const tv::Rect desk = app_.desktop()->bounds();
+    return dialog(overwriteForm(path, {desk.width(), desk.height()}), none) == tv::cmOK;
 }
 
 tv::Command TvInterface::dialog(const Form& form, Record& record) {

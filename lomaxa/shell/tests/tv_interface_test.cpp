@@ -134,6 +134,48 @@ TEST(FullScreenCells, ShownUntilAKeyThenTheScreenReturns) {
     EXPECT_EQ(t.s.driver.row(24), " Alt-X Exit");
 }
 
+// The screen's ASCII text without blanks, row after row: what a reader
+// makes of a text wrapped over several lines.
+std::string readAcrossLines(const tv::ScriptedDriver& d) {
+    std::string all;
+    for (int y = 0; y < d.size().y; ++y) {
+        for (char c : d.row(y)) {
+            if (c > ' ' && c < 0x7F) {
+                all += c;
+            }
+        }
+    }
+    return all;
+}
+
+TEST(OverwriteQuestion, TheBoxGrowsUntilTheWholePathShows) {
+    struct Case {
+        std::string path;
+        int titleRow;  // the box's top line on the screen
+    } cases[] = {
+        {"DESKA.001", 5},  // the box of 50 x 8 cells as it always was
+        {"/home/uzivatel/desky/2024/vrtani/DESKA.001", 8},
+        {"/home/uzivatel/" + std::string(150, 'x') + "/DESKA.001", 7},
+    };
+    for (const Case& c : cases) {
+        Screen t;
+        std::string seen;
+        int title = -1;
+        t.s.driver.then([&](tv::ScriptedDriver& d) {
+            seen = readAcrossLines(d);
+            for (int y = 0; y < 25 && title < 0; ++y) {
+                title = d.row(y).find(" Potvrzeni prepisu ") != std::string::npos ? y : -1;
+            }
+        });
+        t.s.driver.type("a");
+        EXPECT_TRUE(t.ui.confirmOverwrite(c.path)) << c.path;
+        EXPECT_NE(seen.find("Soubor" + c.path + "jizexistuje.Prepsat?"), std::string::npos)
+            << c.path << "\n"
+            << seen;
+        EXPECT_EQ(title, c.titleRow) << c.path;
+    }
+}
+
 TEST(Text, CentringAndWordWrap) {
     tv::StaticText t({0, 0, 20, 5},
                      "\x03"
