@@ -1,12 +1,12 @@
 #include "lomaxa/core/ui.h"
 
-#include "lomaxa/gfx/terminal_cells.h"
+#include <algorithm>
 
 namespace lomaxa {
 
-tv::CellGrid pictureCells(const gfx::GraphicsScreen& screen, int cols, int rows, bool unicode) {
-    const gfx::CellGrid g = gfx::toCells(
-        screen, cols, rows, unicode ? gfx::CellCharset::Unicode : gfx::CellCharset::Ascii);
+tv::CellGrid pictureCells(const gfx::GraphicsScreen& screen, int cols, int rows,
+                          gfx::CellCharset charset) {
+    const gfx::CellGrid g = gfx::toCells(screen, cols, rows, charset);
     tv::CellGrid cells(g.cols, g.rows);
     for (int y = 0; y < g.rows; ++y) {
         for (int x = 0; x < g.cols; ++x) {
@@ -17,8 +17,30 @@ tv::CellGrid pictureCells(const gfx::GraphicsScreen& screen, int cols, int rows,
     return cells;
 }
 
+tv::CellGrid tooSmallForPicture(int cols, int rows) {
+    tv::CellGrid cells(std::max(cols, 0), std::max(rows, 0));
+    const std::string lines[] = {
+        "Okno je male pro nahled",
+        "Nahled potrebuje " + std::to_string(kPictureColumns) + " x " +
+            std::to_string(kPictureRows) + " znaku,",
+        "okno ma " + std::to_string(cols) + " x " + std::to_string(rows) + ".",
+    };
+    const int top = (rows - 3) / 2;
+    for (int i = 0; i < 3; ++i) {
+        const int y = top + i;
+        const int left = (cols - static_cast<int>(lines[i].size())) / 2;
+        for (std::size_t k = 0; k < lines[i].size(); ++k) {
+            const int x = left + static_cast<int>(k);
+            if (cells.inside(x, y)) {
+                cells.at(x, y) = tv::Cell{static_cast<char32_t>(lines[i][k]), 15, 0};
+            }
+        }
+    }
+    return cells;
+}
+
 void UserInterface::showPicture(const gfx::GraphicsScreen& screen) {
-    showCells(pictureCells(screen, 80, 25, true));
+    showCells(pictureCells(screen, kPictureColumns, kPictureRows, gfx::CellCharset::Unicode));
 }
 
 std::string centred(std::string_view text) {

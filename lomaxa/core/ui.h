@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "lomaxa/core/form.h"
+#include "lomaxa/gfx/terminal_cells.h"
 #include "lomaxa/tv/cell.h"
 
 namespace lomaxa {
@@ -60,9 +61,16 @@ class UserInterface {
     void info(std::string_view text) { message(BoxKind::Information, text); }
 };
 
-// The picture shrunk onto cols x rows terminal cells (half blocks, or plain
-// ASCII when the terminal cannot show them).
-tv::CellGrid pictureCells(const gfx::GraphicsScreen& screen, int cols, int rows, bool unicode);
+// The picture shrunk onto cols x rows terminal cells in the given form.
+tv::CellGrid pictureCells(const gfx::GraphicsScreen& screen, int cols, int rows,
+                          gfx::CellCharset charset);
+
+// The picture is made for a text window of 80 x 25 cells (its line of
+// extents is 80 characters long); a smaller screen gets this notice
+// instead, centred.
+inline constexpr int kPictureColumns = 80;
+inline constexpr int kPictureRows = 25;
+tv::CellGrid tooSmallForPicture(int cols, int rows);
 
 // Every line of text marked as centred.
 std::string centred(std::string_view text);

@@ -3,10 +3,12 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <new>
 
+#include "lomaxa/gfx/sixel.h"
 #include "lomaxa/tv/dialog.h"
 #include "lomaxa/tv/filedialog.h"
 #include "lomaxa/tv/msgbox.h"
@@ -231,8 +233,27 @@ void TvInterface::showCells(const tv::CellGrid& cells) {
 void TvInterface::showPicture(const gfx::GraphicsScreen& screen) {
     const char* cs = nl_langinfo(CODESET);
     const bool utf8 = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
-    const tv::Point size = app_.driver().size();
-    app_.showCells(pictureCells(screen, size.x, size.y, utf8));
+    // The Linux console's fonts have block characters but no braille.
+    const char* term = std::getenv("TERM");
+    const bool console = term != nullptr && std::strcmp(term, "linux") == 0;
+    const gfx::CellCharset charset = !utf8     ? gfx::CellCharset::Ascii
+                                     : console ? gfx::CellCharset::Unicode
+                                               : gfx::CellCharset::Braille;
+    tv::Driver& driver = app_.driver();
+    std::string sixel;
+    app_.showUntilKey([&] {
+        const tv::Point size = driver.size();
+        if (driver.canShowSixel(gfx::GraphicsScreen::kWidth, gfx::GraphicsScreen::kHeight)) {
+            if (sixel.empty()) {
+                sixel = gfx::toSixel(screen);
+            }
+            driver.showSixel(sixel);
+        } else if (size.x < kPictureColumns || size.y < kPictureRows) {
+            driver.showCells(tooSmallForPicture(size.x, size.y));
+        } else {
+            driver.showCells(pictureCells(screen, size.x, size.y, charset));
+        }
+    });
 }
 
 }  // namespace lomaxa

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "lomaxa/gfx/sixel.h"
 #include "lomaxa/ops/file_commands.h"
 #include "lomaxa/ops/records.h"
 #include "lomaxa/shell/tv_interface.h"
@@ -174,6 +175,43 @@ TEST(OverwriteQuestion, TheBoxGrowsUntilTheWholePathShows) {
             << seen;
         EXPECT_EQ(title, c.titleRow) << c.path;
     }
+}
+
+TEST(Preview, SixelsWhereTheTerminalHasThemElseCellsAndASmallWindowIsTold) {
+    gfx::GraphicsScreen picture;
+    picture.putPixel(100, 100, gfx::kYellow);
+    picture.printTextWindow(0, 0, "Xmin:0=0.0");
+    Screen t;
+    // Cells at 80 x 25, the notice at 60 x 20, cells again at 100 x 30.
+    t.s.driver.then([](tv::ScriptedDriver& d) {
+        ASSERT_TRUE(d.shownCells().has_value());
+        EXPECT_EQ(d.shownCells()->width(), 80);
+        EXPECT_EQ(d.shownCells()->rowText(0).substr(0, 10), "Xmin:0=0.0");
+    });
+    t.s.driver.resizeTo(60, 20).then([](tv::ScriptedDriver& d) {
+        ASSERT_TRUE(d.shownCells().has_value());
+        EXPECT_EQ(d.shownCells()->width(), 60);
+        EXPECT_EQ(d.shownCells()->rowText(8).find("Okno je male pro nahled"), 18u);
+        EXPECT_NE(d.shownCells()->rowText(10).find("okno ma 60 x 20."), std::string::npos);
+    });
+    t.s.driver.resizeTo(100, 30).then([](tv::ScriptedDriver& d) {
+        ASSERT_TRUE(d.shownCells().has_value());
+        EXPECT_EQ(d.shownCells()->width(), 100);
+        EXPECT_EQ(d.shownCells()->rowText(0).substr(0, 10), "Xmin:0=0.0");
+    });
+    t.s.driver.key(U' ');
+    t.ui.showPicture(picture);
+    EXPECT_FALSE(t.s.driver.shownCells().has_value());
+
+    // A terminal with sixel graphics gets the picture pixel by pixel.
+    t.s.driver.setSixel(true);
+    t.s.driver.then([&](tv::ScriptedDriver& d) {
+        ASSERT_TRUE(d.shownSixel().has_value());
+        EXPECT_EQ(*d.shownSixel(), gfx::toSixel(picture));
+    });
+    t.s.driver.key(U' ');
+    t.ui.showPicture(picture);
+    EXPECT_FALSE(t.s.driver.shownSixel().has_value());
 }
 
 TEST(Text, CentringAndWordWrap) {

@@ -1,8 +1,10 @@
-// Keys of the terminal turned into framework keys.
+// Keys of the terminal turned into framework keys, and its answer to the
+// device attributes request read for sixel graphics.
 #include <curses.h>
 #include <gtest/gtest.h>
 
 #include "lomaxa/tv/keymap.h"
+#include "lomaxa/tv/terminal.h"
 
 namespace tv {
 namespace {
@@ -31,6 +33,27 @@ TEST(TerminalKeys, Table) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mapTerminalKey(c.keyCode, c.code, c.alt), c.want) << c.code;
+    }
+}
+
+TEST(TerminalAnswers, SixelIsParameterFourOfTheDeviceAttributes) {
+    struct Case {
+        const char* reply;
+        bool sixel;
+    } cases[] = {
+        {"\x1b[?62;4;9;22c", true},  // a VT340-like terminal
+        {"\x1b[?64;1;2;4;6;9;15;18;21;22c", true},
+        {"\x1b[?4c", true},
+        {"ab\x1b[?1;2;4c", true},    // keys typed before the answer
+        {"\x1b[?1;2c", false},       // tmux
+        {"\x1b[?62;14;22c", false},  // 14 is not 4
+        {"\x1b[?62;44c", false},
+        {"\x1b[?62;4", false},  // cut short
+        {"", false},            // no answer at all
+        {"\x1b[62;4c", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(deviceAttributesHaveSixel(c.reply), c.sixel) << c.reply + 1;
     }
 }
 
