@@ -310,7 +310,9 @@ struct SetLimits {
 class PathSearch {
   public:
     // Kicks swap two neighbouring stretches of 1 .. kKickSpan holes.
-    static constexpr std::uint32_t kKickSpan = 30;
+    static constexpr std::uint32_t kKickSpan = 100;
+    // Moved stretches are 1 .. kMoveSpan holes long.
+    static constexpr std::uint32_t kMoveSpan = 30;
     // A move whose arcs are all longer than this is passed over: on huge
     // sets it keeps each move's cost bounded.
     static constexpr std::uint32_t kMaxReversal = 50000;
@@ -350,13 +352,13 @@ class PathSearch {
             return !m_cancelled;
         }
         std::mt19937_64 rng(seed);
-        const std::uint64_t stallLimit = 50ull * m_n + 2000;
+        const std::uint64_t stallLimit = 100ull * m_n + 5000;
         std::uint64_t stall = 0;
         std::int64_t best = m_length;
         while (stall < stallLimit && !OutOfTime()) {
             m_log.clear();
             m_logging = true;
-            if (!Kick(rng)) {
+            if (!((rng() & 1) != 0 ? Kick(rng) : Move(rng))) {
                 m_logging = false;
                 continue;
             }
@@ -671,6 +673,41 @@ class PathSearch {
         if (keep && len > 1) {
             Move2(u, f2, f1, v);  // -> pf nf..u f1..f2 v
         }
+        return true;
+    }
+
+    // Moves a short stretch that starts at a near neighbour of a random hole
+    // next to that hole, whichever way round: near in the plane, however
+    // far apart along the path.
+    bool Move(std::mt19937_64& rng) {
+        const std::uint32_t v = static_cast<std::uint32_t>(rng() % m_n);
+        const int count = m_lists.Count(v);
+        if (count == 0) {
+            return false;
+        }
+        const std::uint32_t s1 = m_lists.Of(v)[rng() % static_cast<std::uint64_t>(count)];
+        const int len = 1 + static_cast<int>(rng() % kMoveSpan);
+        const bool forward = (rng() & 1) != 0;
+        std::uint32_t s2 = s1;
+        for (int i = 1; i < len; ++i) {
+            s2 = Next(s2, forward);
+        }
+        const std::uint32_t p = Next(s1, !forward);
+        const std::uint32_t nx = Next(s2, forward);
+        const std::uint32_t v2 = (rng() & 1) != 0 ? Succ(v) : Pred(v);
+        if (InStretch(m_origin, s1, len + 1, forward) || InStretch(m_end, s1, len + 1, forward) ||
+            p == m_origin || p == m_end || InStretch(v, s1, len, forward) ||
+            InStretch(v2, s1, len, forward) || Fixed(v, v2) || Fixed(p, nx)) {
+            return false;
+        }
+        const std::uint32_t e = (rng() & 1) != 0 ? s1 : s2;
+        const std::uint32_t other = e == s1 ? s2 : s1;
+        const std::int64_t delta =
+            Dist(p, nx) + Dist(v, e) + Dist(other, v2) - Dist(p, s1) - Dist(s2, nx) - Dist(v, v2);
+        if (!MoveStretch(s1, s2, len, forward, e, v, v2)) {
+            return false;
+        }
+        m_length += delta;
         return true;
     }
 

@@ -6,7 +6,8 @@
 // (or from the set's own order when that is shorter), improves it with 2-opt
 // and Or-opt moves over the nearest neighbours of every hole, and then,
 // while time remains, kicks the path locally (a double bridge of two short
-// neighbouring stretches) and improves again, keeping only what is shorter.
+// neighbouring stretches, or a short stretch moved next to a hole near its
+// start) and improves again, keeping only what is shorter.
 // Only the order changes: holes, sets and their order stay as they are.
 
 #include <cstdint>
