@@ -131,51 +131,52 @@ std::vector<std::string> ExcellonReportLines(const ExcellonReport& r) {
 }
 
 std::string ExcellonWarningText(const ExcellonWarning& w, bool cz) {
+    // Counts come after a label, which reads right whatever the number.
     switch (w.kind) {
         case ExcellonWarning::SlotsSkipped:
-            return cz ? Format("%zu drážek (G85 nebo frézované dráhy) vynecháno", w.count)
+            return cz ? Format("Vynechané drážky (G85 nebo frézované dráhy): %zu", w.count)
                       : Format(
-                            "%zu slots (G85 or routed paths) left out; --slots holes drills "
+                            "slots left out (G85 or routed paths): %zu; --slots holes drills "
                             "them as rows of holes",
                             w.count);
         case ExcellonWarning::SlotsDrilled:
-            return cz ? Format("%zu drážek vyvrtáno jako řady děr", w.count)
-                      : Format("%zu slots drilled as rows of overlapping holes", w.count);
+            return cz ? Format("Drážky vyvrtané jako řady děr: %zu", w.count)
+                      : Format("slots drilled as rows of overlapping holes: %zu", w.count);
         case ExcellonWarning::Incremental:
             return cz ? std::string(
-                            "přírůstkové souřadnice (G91 nebo ICI) čteny od předchozí "
+                            "Přírůstkové souřadnice (G91 nebo ICI) čteny od předchozí "
                             "polohy")
                       : std::string(
                             "incremental coordinates (G91 or ICI,ON) read from the "
                             "previous position");
         case ExcellonWarning::Arcs:
-            return cz ? Format("%zu oblouků (G02/G03) ve frézovaných drahách", w.count)
-                      : Format("%zu arcs (G02/G03) in routed paths", w.count);
+            return cz ? Format("Oblouky (G02/G03) ve frézovaných drahách: %zu", w.count)
+                      : Format("arcs (G02/G03) in routed paths: %zu", w.count);
         case ExcellonWarning::CannedText:
-            return cz ? Format("%zu řádků s textem (M97/M98) nevyvrtáno", w.count)
-                      : Format("%zu lines of canned text (M97/M98) not drilled", w.count);
+            return cz ? Format("Nevyvrtané řádky s textem (M97/M98): %zu", w.count)
+                      : Format("lines of canned text (M97/M98) not drilled: %zu", w.count);
         case ExcellonWarning::Patterns:
-            return cz ? Format("%zu příkazů opakování vzoru (M25, M01, M02, M08) neprovedeno",
+            return cz ? Format("Neprovedené příkazy opakování vzoru (M25, M01, M02, M08): %zu",
                                w.count)
-                      : Format("%zu pattern commands (M25, M01, M02, M08) not repeated", w.count);
+                      : Format("pattern commands (M25, M01, M02, M08) not repeated: %zu", w.count);
         case ExcellonWarning::UndefinedTool:
-            return cz ? Format("T%d nemá průměr: jeho %zu děr je bez vrtáku", w.tool, w.holes)
-                      : Format("T%d is used but not defined: its %zu holes have no drill", w.tool,
+            return cz ? Format("T%d nemá průměr, díry bez vrtáku: %zu", w.tool, w.holes)
+                      : Format("T%d is used but not defined, holes without a drill: %zu", w.tool,
                                w.holes);
         case ExcellonWarning::NoTool:
-            return cz ? Format("%zu děr před výběrem nástroje je v sadě T0", w.holes)
-                      : Format("%zu holes before any tool are in hole set T0", w.holes);
+            return cz ? Format("Díry před výběrem nástroje (sada T0): %zu", w.holes)
+                      : Format("holes before any tool (hole set T0): %zu", w.holes);
         case ExcellonWarning::OutOfRange:
-            return cz ? Format("%zu děr mimo rozsah souřadnic vynecháno", w.count)
-                      : Format("%zu holes beyond the coordinate range left out", w.count);
+            return cz ? Format("Vynechané díry mimo rozsah souřadnic: %zu", w.count)
+                      : Format("holes beyond the coordinate range left out: %zu", w.count);
         case ExcellonWarning::OutsideDataFile:
             return cz ? Format(
-                            "%zu děr leží mimo 0..100000 mils; soubor dat je neuloží "
-                            "čitelně, desku je třeba posunout",
+                            "Díry mimo 0..100000 mils, které soubor dat nepojme (desku je "
+                            "třeba posunout): %zu",
                             w.count)
                       : Format(
-                            "%zu holes lie outside 0..100000 mils, which a drill data file "
-                            "cannot hold; shift the board before saving",
+                            "holes outside 0..100000 mils, which a drill data file cannot "
+                            "hold (shift the board before saving): %zu",
                             w.count);
         case ExcellonWarning::LargeTool:
             return cz ? Format("T%d má průměr %.3f mm, víc než 76 mm souboru vrtáků", w.tool,
@@ -185,12 +186,12 @@ std::string ExcellonWarningText(const ExcellonWarning& w, bool cz) {
                             "table file holds",
                             w.tool, w.diameter * 0.00254);
         case ExcellonWarning::RepeatCut:
-            return cz ? Format("%zu kódů opakování zkráceno na %d děr", w.count, kMaxRepeat)
-                      : Format("%zu repeat codes cut to %d holes", w.count, kMaxRepeat);
+            return cz ? Format("Kódy opakování zkrácené na %d děr: %zu", kMaxRepeat, w.count)
+                      : Format("repeat codes cut to %d holes: %zu", kMaxRepeat, w.count);
         case ExcellonWarning::Unknown:
-            return (cz ? Format("%zu nesrozumitelných řádků vynecháno (první na řádku %d: ",
-                                w.count, w.line)
-                       : Format("%zu lines not understood were skipped (the first, line %d: ",
+            return (cz ? Format("Vynechané nesrozumitelné řádky: %zu (první na řádku %d: ", w.count,
+                                w.line)
+                       : Format("lines not understood and skipped: %zu (the first, line %d: ",
                                 w.count, w.line)) +
                    PrintableText(w.text) + ")";
     }
@@ -214,7 +215,7 @@ std::string ExcellonReportBoxText(const ExcellonReport& r, const std::string& fi
     text += Format("Číslice: %d:%d (%s)\n", r.integerDigits, r.decimalDigits,
                    SourceName(r.digitsSource, true));
     text += Format("Nuly: %s (%s)\n", ZerosName(r.zeros, true), SourceName(r.zerosSource, true));
-    text += Format("Děr: %zu\nVrtáků: %zu\nDrážek: %zu", r.holes, r.drills, r.slotCount);
+    text += Format("Díry: %zu\nVrtáky: %zu\nDrážky: %zu", r.holes, r.drills, r.slotCount);
     if (!r.warnings.empty()) {
         text += "\n\nUpozornění:";
         for (const ExcellonWarning& w : r.warnings) {

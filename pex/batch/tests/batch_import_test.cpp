@@ -38,7 +38,7 @@ TEST_F(BatchImportTest, PrintsTheReportAndWarnsOnStandardError) {
               "holes: 2\ndrills: 2\nslots: 1\n" +
                   file + ": 2 hole sets, 2 holes, X 0..100, Y 0..100 mils\n");
     EXPECT_EQ(r.err,
-              "warning: 1 slots (G85 or routed paths) left out; --slots holes drills them as "
+              "warning: slots left out (G85 or routed paths): 1; --slots holes drills them as "
               "rows of holes\n");
 
     r = Batch({"--import", file, "--slots", "holes", "--units", "inch", "--digits", "2:4",
@@ -47,7 +47,7 @@ TEST_F(BatchImportTest, PrintsTheReportAndWarnsOnStandardError) {
     EXPECT_NE(r.out.find("units: inch (given)\ndigits: 2:4 (given)\nzeros: LZ (given)\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.err.find("1 slots drilled as rows of overlapping holes"), std::string::npos);
+    EXPECT_NE(r.err.find("slots drilled as rows of overlapping holes: 1"), std::string::npos);
 }
 
 TEST_F(BatchImportTest, RefusesAGerberFileNamingIt) {

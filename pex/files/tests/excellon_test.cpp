@@ -276,7 +276,7 @@ TEST_F(ExcellonTest, WarnsAboutWhatItCannotDrill) {
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->count, 2u);
     EXPECT_EQ(ExcellonWarningText(*unknown, false),
-              "2 lines not understood were skipped (the first, line 13: Q12)");
+              "lines not understood and skipped: 2 (the first, line 13: Q12)");
 }
 
 // ---------------------------------------------------------------- slots
@@ -296,8 +296,9 @@ TEST_F(ExcellonTest, SlotsAreCountedAndLeftOutOrDrilledAsRows) {
     auto skipped = Import(text);
     EXPECT_EQ(Holes(skipped->board), (std::vector<Hole>{{1, 0, 0}, {1, 787, 0}}));
     EXPECT_EQ(skipped->report.slotCount, 1u);
-    EXPECT_EQ(ExcellonWarningText(*skipped->Warning(ExcellonWarning::SlotsSkipped), false),
-              "1 slots (G85 or routed paths) left out; --slots holes drills them as rows of holes");
+    EXPECT_EQ(
+        ExcellonWarningText(*skipped->Warning(ExcellonWarning::SlotsSkipped), false),
+        "slots left out (G85 or routed paths): 1; --slots holes drills them as rows of holes");
 
     ExcellonOverrides drill;
     drill.slotsAsHoles = true;

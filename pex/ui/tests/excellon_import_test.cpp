@@ -36,7 +36,7 @@ TEST_F(ExcellonImportTest, ImportsIntoANewDocumentShowsTheReportAndSaveAsksForAN
     EXPECT_EQ(msgs.m_boxes[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(msgs.m_boxes[0].text,
               "Import souboru board.drl\n\nJednotky: mm (hlavička)\nČíslice: 3:3 (odvozeno)\n"
-              "Nuly: desetinná tečka (odvozeno)\nDěr: 2\nVrtáků: 2\nDrážek: 0\n\n"
+              "Nuly: desetinná tečka (odvozeno)\nDíry: 2\nVrtáky: 2\nDrážky: 0\n\n"
               "Opravit formát souboru ?");
     EXPECT_TRUE(dialogs.excellonShownWith.empty());
 
