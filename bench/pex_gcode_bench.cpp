@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "bench_report.h"
@@ -17,24 +16,9 @@
 #include "pex/doc/pex_doc.h"
 #include "pex/model/app_context.h"
 #include "pex/ops/operation_ui.h"
+#include "pex_export_board.h"
 
 namespace {
-
-constexpr int kHoles = 1000000;
-constexpr int kSets = 10;
-
-void FillBoard(CPexDoc& doc) {
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> coord(0, 100000);
-    for (int s = 0; s < kSets; ++s) {
-        CHoleSet& set = *doc.m_pcb.AddSet(s + 1);
-        for (int i = 0; i < kHoles / kSets; ++i) {
-            set.AddHole(coord(rng), coord(rng));
-        }
-        doc.m_drills.AddDrill(s + 1, 300 + 100 * s);
-    }
-    doc.m_pcb.CalcBounds();
-}
 
 // OK to the last check, Yes to overwriting.
 class FirstButtonMessages : public IMessages {
