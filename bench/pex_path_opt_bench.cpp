@@ -2,7 +2,9 @@
 // rows of pins on a 100-mil grid, random holes, and tight clusters. Every
 // board starts from the walk; the table after the benchmarks gives the
 // walk's path, the optimised path and the time the optimiser took. The
-// million-hole boards also run in 20 sets with a 30 s budget.
+// million-hole boards also run in 20 sets with a 30 s budget. Strongly
+// clustered boards of a few thousand holes, whose best tours nobody knows,
+// are held against a lower bound of every closed tour through them.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,8 @@
 #include "pex/model/pcb.h"
 #include "pex/ops/path_optimizer.h"
 #include "pex/ops/subopt.h"
+#include "pex/reference/clustered_boards.h"
+#include "pex/reference/tour_bound.h"
 
 namespace {
 
@@ -156,6 +160,52 @@ void Boards(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_OptimizePath)->Apply(Boards);
 
+struct BoundRow {
+    std::string what;
+    std::size_t holes;
+    std::int64_t bound;
+    std::int64_t path;
+    double seconds;
+};
+std::vector<BoundRow> g_boundRows;
+
+// Arguments: kind of clustered board, holes. The default budget; the path
+// through the holes (no leg from the origin) and the bound in whole-number
+// legs.
+void BM_OptimizeClustered(benchmark::State& state) {
+    const gen::Clustered kind = static_cast<gen::Clustered>(state.range(0));
+    const std::vector<gen::Pt> holes =
+        gen::MakeClustered(kind, static_cast<std::size_t>(state.range(1)), 7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CPcb pcb;
+        gen::Fill(pcb, {holes});
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        OptimizePath(pcb, PathOptOptions{});
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        std::vector<gen::Pt> after;
+        for (const CHole& h : *pcb.GetHead()) {
+            after.push_back({h.m_x, h.m_y});
+        }
+        const std::int64_t path = bound::OpenPath(after);
+        const std::int64_t tourBound = bound::HeldKarpBound(holes, bound::ClosedTour(after));
+        state.ResumeTiming();
+        state.counters["bound"] = static_cast<double>(tourBound);
+        state.counters["optimised"] = static_cast<double>(path);
+        g_boundRows.push_back({gen::Name(kind), holes.size(), tourBound, path, seconds});
+    }
+}
+
+BENCHMARK(BM_OptimizeClustered)
+    ->ArgsProduct({{0, 1, 2, 3}, {1000, 3000}})
+    ->ArgNames({"kind", "holes"})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +218,14 @@ int main(int argc, char** argv) {
                 static_cast<long long>(r.walk), static_cast<long long>(r.optimised),
                 100.0 * (1.0 - static_cast<double>(r.optimised) / static_cast<double>(r.walk)),
                 r.seconds);
+        }
+        std::printf("\n%-12s %7s %10s %10s %8s %8s\n", "clustered", "holes", "tour bound",
+                    "optimised", "above", "time");
+        for (const BoundRow& r : g_boundRows) {
+            std::printf("%-12s %7zu %10lld %10lld %7.2f%% %7.2fs\n", r.what.c_str(), r.holes,
+                        static_cast<long long>(r.bound), static_cast<long long>(r.path),
+                        100.0 * (static_cast<double>(r.path) / static_cast<double>(r.bound) - 1),
+                        r.seconds);
         }
     });
 }

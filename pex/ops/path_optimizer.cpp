@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -316,6 +317,8 @@ class PathSearch {
     // A move whose arcs are all longer than this is passed over: on huge
     // sets it keeps each move's cost bounded.
     static constexpr std::uint32_t kMaxReversal = 50000;
+    // How many of the longest legs the moves between groups look at.
+    static constexpr std::size_t kLongLegs = 120;
 
     PathSearch(const std::vector<Pt>& pts, const std::vector<std::uint32_t>& start)
         : m_n(static_cast<std::uint32_t>(pts.size())),
@@ -348,14 +351,33 @@ class PathSearch {
         for (std::uint32_t i = 0; i < m_size; ++i) {
             Push(m_tour[i]);
         }
-        if (!LocalSearch(true)) {
+        if (!LocalSearch(true) || !ImproveLongLegs()) {
             return !m_cancelled;
         }
         std::mt19937_64 rng(seed);
         const std::uint64_t stallLimit = 100ull * m_n + 5000;
         std::uint64_t stall = 0;
         std::int64_t best = m_length;
+        // The long legs are looked at again after so many kicks, twice as
+        // many each time they bring nothing.
+        std::uint64_t kicks = 0;
+        std::uint64_t longLegsEvery = 1000;
+        std::uint64_t nextLongLegs = longLegsEvery;
         while (stall < stallLimit && !OutOfTime()) {
+            if (++kicks == nextLongLegs) {
+                const std::int64_t before = m_length;
+                if (!ImproveLongLegs()) {
+                    return !m_cancelled;
+                }
+                if (m_length < before) {
+                    best = m_length;
+                    stall = 0;
+                    longLegsEvery = 1000;
+                } else {
+                    longLegsEvery *= 2;
+                }
+                nextLongLegs = kicks + longLegsEvery;
+            }
             m_log.clear();
             m_logging = true;
             if (!((rng() & 1) != 0 ? Kick(rng) : Move(rng))) {
@@ -526,6 +548,153 @@ class PathSearch {
             }
         }
         return true;
+    }
+
+    // Where holes come in tight groups far apart, the path's length is
+    // mostly in the legs between the groups, and the moves over near
+    // neighbours cannot change the order in which the groups are visited.
+    // This takes the longest legs of the path and tries every 2-opt move
+    // on two of them and every exchange of the two stretches between three
+    // of them (either stretch reversed or not), applies the best and
+    // improves around it, until none gains; false when out of time.
+    bool ImproveLongLegs() {
+        std::vector<std::uint32_t> at;  // positions of the legs' first ends
+        for (;;) {
+            LongestLegs(at);
+            const std::size_t l = at.size();
+            if (l < 2) {
+                return true;
+            }
+            // The ends of leg i are nodes 2i and 2i+1 of the table.
+            std::vector<std::int64_t> d(4 * l * l);
+            auto node = [&](std::size_t k) {
+                const std::uint32_t p = at[k / 2] + static_cast<std::uint32_t>(k % 2);
+                return m_tour[p == m_size ? 0 : p];
+            };
+            for (std::size_t a = 0; a < 2 * l; ++a) {
+                for (std::size_t b = a; b < 2 * l; ++b) {
+                    d[a * 2 * l + b] = d[b * 2 * l + a] = Dist(node(a), node(b));
+                }
+            }
+            auto dd = [&](std::size_t a, std::size_t b) { return d[a * 2 * l + b]; };
+            std::int64_t bestGain = 0;
+            std::array<std::size_t, 3> bestLegs{};
+            int bestCase = -1;
+            for (std::size_t i = 0; i < l; ++i) {
+                const std::size_t t1 = 2 * i, t2 = t1 + 1;
+                for (std::size_t j = i + 1; j < l; ++j) {
+                    const std::size_t t3 = 2 * j, t4 = t3 + 1;
+                    const std::int64_t d12 = dd(t1, t2), d34 = dd(t3, t4);
+                    const std::int64_t g2 = d12 + d34 - dd(t1, t3) - dd(t2, t4);
+                    if (g2 > bestGain) {
+                        bestGain = g2;
+                        bestLegs = {i, j, j};
+                        bestCase = 0;
+                    }
+                    for (std::size_t k = j + 1; k < l; ++k) {
+                        const std::size_t t5 = 2 * k, t6 = t5 + 1;
+                        const std::int64_t old = d12 + d34 + dd(t5, t6);
+                        const std::int64_t gains[4] = {old - dd(t1, t4) - dd(t5, t2) - dd(t3, t6),
+                                                       old - dd(t1, t4) - dd(t5, t3) - dd(t2, t6),
+                                                       old - dd(t1, t5) - dd(t4, t2) - dd(t3, t6),
+                                                       old - dd(t1, t3) - dd(t2, t5) - dd(t4, t6)};
+                        for (int c = 0; c < 4; ++c) {
+                            if (gains[c] > bestGain) {
+                                bestGain = gains[c];
+                                bestLegs = {i, j, k};
+                                bestCase = 1 + c;
+                            }
+                        }
+                    }
+                }
+            }
+            if (bestCase < 0) {
+                return true;
+            }
+            Reconnect(at[bestLegs[0]], at[bestLegs[1]], at[bestLegs[2]], bestCase);
+            m_length -= bestGain;
+            if (!LocalSearch(true)) {
+                return false;
+            }
+        }
+    }
+
+    // The positions of the first ends of the longest legs, in path order.
+    void LongestLegs(std::vector<std::uint32_t>& at) const {
+        std::vector<std::pair<std::int64_t, std::uint32_t>> legs;
+        legs.reserve(m_size);
+        for (std::uint32_t p = 0; p < m_size; ++p) {
+            const std::uint32_t u = m_tour[p];
+            const std::uint32_t v = m_tour[p + 1 == m_size ? 0 : p + 1];
+            const std::int64_t len = Dist(u, v);
+            if (!Fixed(u, v) && len > 0) {
+                legs.push_back({len, p});
+            }
+        }
+        const std::size_t keep = std::min<std::size_t>(kLongLegs, legs.size());
+        std::nth_element(legs.begin(), legs.begin() + static_cast<std::ptrdiff_t>(keep), legs.end(),
+                         [](const auto& a, const auto& b) {
+                             return a.first != b.first ? a.first > b.first : a.second < b.second;
+                         });
+        at.clear();
+        for (std::size_t i = 0; i < keep; ++i) {
+            at.push_back(legs[i].second);
+        }
+        std::sort(at.begin(), at.end());
+    }
+
+    // Rebuilds the cycle from its pieces: the head up to position p1, the
+    // stretches S1 (p1+1 .. p2) and S2 (p2+1 .. p3), and the tail.
+    // Case 0 reverses S1 (a 2-opt move); 1 .. 4 give S2 S1, S2 S1',
+    // S2' S1 and S1' S2'.
+    void Reconnect(std::uint32_t p1, std::uint32_t p2, std::uint32_t p3, int shape) {
+        std::array<std::uint32_t, 6> ends{};
+        for (int i = 0; i < 3; ++i) {
+            const std::uint32_t p = i == 0 ? p1 : i == 1 ? p2 : p3;
+            ends[2 * i] = m_tour[p];
+            ends[2 * i + 1] = m_tour[p + 1 == m_size ? 0 : p + 1];
+        }
+        std::vector<std::uint32_t> tour;
+        tour.reserve(m_size);
+        const auto begin = m_tour.begin();
+        const auto s1 = begin + p1 + 1, s2 = begin + p2 + 1, tail = begin + p3 + 1;
+        tour.insert(tour.end(), begin, s1);
+        auto forward = [&](auto a, auto b) { tour.insert(tour.end(), a, b); };
+        auto backward = [&](auto a, auto b) {
+            tour.insert(tour.end(), std::make_reverse_iterator(b), std::make_reverse_iterator(a));
+        };
+        switch (shape) {
+            case 0:
+                backward(s1, s2);
+                forward(s2, m_tour.end());
+                break;
+            case 1:
+                forward(s2, tail);
+                forward(s1, s2);
+                break;
+            case 2:
+                forward(s2, tail);
+                backward(s1, s2);
+                break;
+            case 3:
+                backward(s2, tail);
+                forward(s1, s2);
+                break;
+            default:
+                backward(s1, s2);
+                backward(s2, tail);
+                break;
+        }
+        if (shape != 0) {
+            forward(tail, m_tour.end());
+        }
+        m_tour.swap(tour);
+        for (std::uint32_t i = 0; i < m_size; ++i) {
+            m_pos[m_tour[i]] = i;
+        }
+        for (std::uint32_t v : ends) {
+            Push(v);
+        }
     }
 
     bool TwoOpt(std::uint32_t a) {

@@ -16,6 +16,8 @@
 #include "pex/ops/path_optimizer.h"
 #include "pex/ops/subopt.h"
 #include "pex/reference/board_gen.h"
+#include "pex/reference/clustered_boards.h"
+#include "pex/reference/tour_bound.h"
 
 namespace {
 
@@ -111,6 +113,60 @@ TEST_F(PathOptimizerTest, DrillingBoardsComeWithinTwoPercentOfTheirBestTours) {
         EXPECT_LE(summary.after, walk);
         EXPECT_EQ(summary.after, pcb.PathLength());
         EXPECT_FALSE(summary.cancelled);
+    }
+}
+
+// Holes in tight groups far apart: the order of the groups is most of the
+// path, and the moves over near neighbours alone leave it far from the best.
+// No best tour is known for these boards, so the path is held against a
+// lower bound of every closed tour through the holes.
+TEST_F(PathOptimizerTest, ClusteredBoardsComeWithinSixPercentOfTheTourBound) {
+    const struct {
+        gen::Clustered kind;
+        std::size_t holes;
+        std::uint32_t seed;
+    } boards[] = {{gen::Clustered::Mixed, 1000, 7}, {gen::Clustered::Lattices, 600, 3}};
+    for (const auto& b : boards) {
+        SCOPED_TRACE(gen::Name(b.kind));
+        const std::vector<gen::Pt> holes = gen::MakeClustered(b.kind, b.holes, b.seed);
+        CPcb pcb;
+        gen::Fill(pcb, {holes});
+        OptimizePath(pcb, PathOptOptions{});
+        const std::vector<XY> after = Points(*pcb.GetHead());
+        const std::int64_t path = bound::OpenPath(after);
+        const std::int64_t tourBound = bound::HeldKarpBound(holes, bound::ClosedTour(after));
+        std::printf("%s, %zu holes: path %lld, tour bound %lld (%.2f %% above)\n",
+                    gen::Name(b.kind), holes.size(), static_cast<long long>(path),
+                    static_cast<long long>(tourBound),
+                    100.0 * (static_cast<double>(path) / static_cast<double>(tourBound) - 1));
+        EXPECT_LE(static_cast<double>(path), 1.06 * static_cast<double>(tourBound));
+    }
+}
+
+// The bound never exceeds a best tour: the known ones of the drilling
+// boards, and small boards tried in every order.
+TEST_F(PathOptimizerTest, TheTourBoundStaysBelowTheBestTours) {
+    const std::vector<XY> pcb442 = ReadTsp("pcb442");
+    ASSERT_FALSE(pcb442.empty());
+    const std::int64_t b442 = bound::HeldKarpBound(pcb442, 51000);
+    EXPECT_LE(b442, 50778);
+    EXPECT_GE(b442, 50778 * 0.99);
+    const std::vector<std::vector<XY>> small = {
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}, {5, 5}, {20, 3}},
+        {{0, 0}, {0, 0}, {0, 0}, {1, 1}, {100, 0}, {101, 1}, {50, 80}, {50, 81}},
+        {{3, 4}, {3, 4}, {3, 4}}};
+    for (std::vector<XY> points : small) {
+        std::sort(points.begin(), points.end(),
+                  [](const XY& a, const XY& c) { return a.x != c.x ? a.x < c.x : a.y < c.y; });
+        std::int64_t best = bound::ClosedTour(points);
+        const std::vector<XY> first = points;
+        do {
+            best = std::min(best, bound::ClosedTour(points));
+        } while (std::next_permutation(points.begin(), points.end(), [](const XY& a, const XY& c) {
+            return a.x != c.x ? a.x < c.x : a.y < c.y;
+        }));
+        EXPECT_LE(bound::HeldKarpBound(first, best), best);
+        EXPECT_GE(bound::HeldKarpBound(first, best), 0.9 * static_cast<double>(best));
     }
 }
 
