@@ -233,9 +233,9 @@ class OneTrees {
 /// `upperBound` is the length of some closed tour through them (the better
 /// it is, the faster the ascent): it only steers the step sizes.
 /// The ascent runs on a graph of near neighbours (the 10 nearest points,
-/// the 2 nearest in each quadrant, and the edges of the plain spanning
-/// tree); its penalties are then measured on the complete graph, which
-/// alone gives the bound.
+/// the 2 nearest in each quadrant, the edges of the plain spanning tree,
+/// and every edge the complete graph's 1-trees use on the way); only the
+/// 1-trees of the complete graph give the bound.
 template <class P>
 std::int64_t HeldKarpBound(const std::vector<P>& points, std::int64_t upperBound) {
     const std::size_t n = points.size();
@@ -245,6 +245,8 @@ std::int64_t HeldKarpBound(const std::vector<P>& points, std::int64_t upperBound
     detail::OneTrees trees(points);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
     double certified = trees.Dense(&edges);
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> treeEdges(edges.begin(),
+                                                                         edges.end() - 1);
     {
         constexpr std::size_t kNearest = 10, kPerQuadrant = 2;
         std::vector<std::pair<double, std::uint32_t>> near;
@@ -297,49 +299,111 @@ std::int64_t HeldKarpBound(const std::vector<P>& points, std::int64_t upperBound
     const double target = static_cast<double>(upperBound);
     double best = trees.Sparse(first, adj);
     std::vector<double> bestPi = trees.pi;
-    double lambda = 1.0;
-    int sinceGain = 0;
-    constexpr int kPatience = 20;
-    constexpr int kCheckEvery = 25;
-    constexpr double kStop = 1e-3;
-    for (int step = 0; step < 5000 && lambda > kStop; ++step) {
-        double norm = 0;
-        for (std::size_t v = 0; v < n; ++v) {
-            norm += static_cast<double>((trees.degree[v] - 2) * (trees.degree[v] - 2));
-        }
-        if (norm == 0) {
-            break;  // the 1-tree is a tour
-        }
-        const double gap = std::max(target - best, 1e-3 * std::abs(target) + 1);
-        const double t = lambda * gap / norm;
-        for (std::size_t v = 0; v < n; ++v) {
-            trees.pi[v] += t * (trees.degree[v] - 2);
-        }
-        double value = trees.Sparse(first, adj);
-        if (step % kCheckEvery == kCheckEvery - 1) {
-            // Far apart groups of holes need legs between them that no
-            // near neighbour list holds: the complete graph's 1-tree adds
-            // them to the graph.
-            const double dense = trees.Dense(&edges);
-            certified = std::max(certified, dense);
-            if (dense < value - 1e-9 * std::abs(value)) {
-                rebuild();
-                value = trees.Sparse(first, adj);
+    int step = 0;
+    // Subgradient ascent with the step towards the target shrunk whenever
+    // kPatience steps bring nothing. The penalties move together in groups:
+    // a group's step is the sum of its points' degree excesses.
+    auto ascend = [&](const std::vector<std::uint32_t>& group, std::size_t groups) {
+        constexpr int kPatience = 20;
+        constexpr int kCheckEvery = 25;
+        constexpr double kStop = 1e-3;
+        std::vector<double> excess(groups);
+        double lambda = 1.0;
+        int sinceGain = 0;
+        for (int k = 0; k < 5000 && lambda > kStop; ++k, ++step) {
+            std::fill(excess.begin(), excess.end(), 0.0);
+            for (std::size_t v = 0; v < n; ++v) {
+                excess[group[v]] += trees.degree[v] - 2;
+            }
+            double norm = 0;
+            for (double e : excess) {
+                norm += e * e;
+            }
+            if (norm == 0) {
+                break;  // the 1-tree is a tour, or no group can gain
+            }
+            const double gap = std::max(target - best, 1e-3 * std::abs(target) + 1);
+            const double t = lambda * gap / norm;
+            for (std::size_t v = 0; v < n; ++v) {
+                trees.pi[v] += t * excess[group[v]];
+            }
+            double value = trees.Sparse(first, adj);
+            if (step % kCheckEvery == kCheckEvery - 1) {
+                // Far apart groups of holes need legs between them that no
+                // near neighbour list holds: the complete graph's 1-tree
+                // adds them to the graph.
+                const double dense = trees.Dense(&edges);
+                certified = std::max(certified, dense);
+                if (dense < value - 1e-9 * std::abs(value)) {
+                    rebuild();
+                    value = trees.Sparse(first, adj);
+                }
+            }
+            if (value > best + 1e-9 * std::abs(best)) {
+                best = value;
+                bestPi = trees.pi;
+                sinceGain = 0;
+            } else if (++sinceGain >= kPatience) {
+                lambda /= 2;
+                sinceGain = 0;
+                trees.pi = bestPi;  // go on from the best point found
+                trees.Sparse(first, adj);
+            }
+            if (best >= target - 0.5) {
+                break;
             }
         }
-        if (value > best + 1e-9 * std::abs(best)) {
-            best = value;
-            bestPi = trees.pi;
-            sinceGain = 0;
-        } else if (++sinceGain >= kPatience) {
-            lambda /= 2;
-            sinceGain = 0;
-            trees.pi = bestPi;  // go on from the best point found
-            trees.Sparse(first, adj);
+        trees.pi = bestPi;
+        trees.Sparse(first, adj);
+    };
+    // Tight groups of points far apart: the penalties of single points
+    // mostly mend the trees inside the groups, and the ascent would take
+    // very long to find that whole groups must be entered and left once.
+    // So the groups (the parts of the plain spanning tree left when its
+    // legs of more than ten times the median are cut) move first.
+    {
+        std::vector<std::int64_t> lengths;
+        for (std::size_t e = 0; e + 1 < n; ++e) {
+            lengths.push_back(
+                static_cast<std::int64_t>(trees.Leg(treeEdges[e].first, treeEdges[e].second)));
         }
-        if (best >= target - 0.5) {
-            break;
+        std::nth_element(lengths.begin(),
+                         lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2),
+                         lengths.end());
+        const double cut =
+            10.0 * static_cast<double>(std::max<std::int64_t>(lengths[lengths.size() / 2], 1));
+        std::vector<std::uint32_t> root(n);
+        for (std::size_t v = 0; v < n; ++v) {
+            root[v] = static_cast<std::uint32_t>(v);
         }
+        auto find = [&](std::uint32_t v) {
+            while (root[v] != v) {
+                root[v] = root[root[v]];
+                v = root[v];
+            }
+            return v;
+        };
+        for (std::size_t e = 0; e + 1 < n; ++e) {
+            if (trees.Leg(treeEdges[e].first, treeEdges[e].second) <= cut) {
+                root[find(treeEdges[e].first)] = find(treeEdges[e].second);
+            }
+        }
+        std::vector<std::uint32_t> group(n), id(n, std::numeric_limits<std::uint32_t>::max());
+        std::size_t groups = 0;
+        for (std::size_t v = 0; v < n; ++v) {
+            const std::uint32_t r = find(static_cast<std::uint32_t>(v));
+            if (id[r] == std::numeric_limits<std::uint32_t>::max()) {
+                id[r] = static_cast<std::uint32_t>(groups++);
+            }
+            group[v] = id[r];
+        }
+        if (groups >= 3 && groups < n) {
+            ascend(group, groups);
+        }
+        for (std::size_t v = 0; v < n; ++v) {
+            group[v] = static_cast<std::uint32_t>(v);
+        }
+        ascend(group, n);
     }
     trees.pi = bestPi;
     certified = std::max(certified, trees.Dense());

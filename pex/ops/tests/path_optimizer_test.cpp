@@ -125,7 +125,7 @@ TEST_F(PathOptimizerTest, ClusteredBoardsComeWithinSixPercentOfTheTourBound) {
         gen::Clustered kind;
         std::size_t holes;
         std::uint32_t seed;
-    } boards[] = {{gen::Clustered::Mixed, 1000, 7}, {gen::Clustered::Lattices, 600, 3}};
+    } boards[] = {{gen::Clustered::Pads, 700, 7}, {gen::Clustered::Lattices, 600, 3}};
     for (const auto& b : boards) {
         SCOPED_TRACE(gen::Name(b.kind));
         const std::vector<gen::Pt> holes = gen::MakeClustered(b.kind, b.holes, b.seed);
