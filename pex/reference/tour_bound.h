@@ -55,8 +55,8 @@ namespace detail {
 class OneTrees {
   public:
     template <class P>
-    explicit OneTrees(const std::vector<P>& points)
-        : m_n(points.size()), m_x(m_n), m_y(m_n), pi(m_n, 0.0), degree(m_n) {
+    explicit OneTrees(const std::vector<P>& points, bool freeLast = false)
+        : m_n(points.size()), m_freeLast(freeLast), m_x(m_n), m_y(m_n), pi(m_n, 0.0), degree(m_n) {
         for (std::size_t i = 0; i < m_n; ++i) {
             m_x[i] = static_cast<double>(points[i].x);
             m_y[i] = static_cast<double>(points[i].y);
@@ -64,6 +64,9 @@ class OneTrees {
     }
 
     double Leg(std::size_t a, std::size_t b) const {
+        if (m_freeLast && (a == m_n - 1 || b == m_n - 1)) {
+            return 0;
+        }
         const double dx = m_x[a] - m_x[b];
         const double dy = m_y[a] - m_y[b];
         return std::floor(std::sqrt(dx * dx + dy * dy) + 0.5);
@@ -222,6 +225,7 @@ class OneTrees {
     }
 
     std::size_t m_n;
+    bool m_freeLast;  ///< the last point is at no distance from any
     std::vector<double> m_x, m_y;
     std::vector<double> pi;
     std::vector<int> degree;
@@ -229,24 +233,22 @@ class OneTrees {
 
 }  // namespace detail
 
-/// No closed tour through `points` is shorter than the result.
-/// `upperBound` is the length of some closed tour through them (the better
-/// it is, the faster the ascent): it only steers the step sizes.
-/// The ascent runs on a graph of near neighbours (the 10 nearest points,
-/// the 2 nearest in each quadrant, the edges of the plain spanning tree,
-/// and every edge the complete graph's 1-trees use on the way); only the
-/// 1-trees of the complete graph give the bound.
+namespace detail {
+
 template <class P>
-std::int64_t HeldKarpBound(const std::vector<P>& points, std::int64_t upperBound) {
+std::int64_t Bound(const std::vector<P>& points, std::int64_t upperBound, bool freeLast) {
     const std::size_t n = points.size();
-    if (n < 3) {
-        return n == 2 ? 2 * RoundedLeg(points[0], points[1]) : 0;
-    }
-    detail::OneTrees trees(points);
+    OneTrees trees(points, freeLast);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
     double certified = trees.Dense(&edges);
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>> treeEdges(edges.begin(),
-                                                                         edges.end() - 1);
+    // The plain spanning tree of the points, the free one left out.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> treeEdges(edges.begin(), edges.end() - 1);
+    if (freeLast) {
+        OneTrees plain(std::vector<P>(points.begin(), points.end() - 1));
+        treeEdges.clear();
+        plain.Dense(&treeEdges);
+        treeEdges.pop_back();
+    }
     {
         constexpr std::size_t kNearest = 10, kPerQuadrant = 2;
         std::vector<std::pair<double, std::uint32_t>> near;
@@ -360,45 +362,51 @@ std::int64_t HeldKarpBound(const std::vector<P>& points, std::int64_t upperBound
     // mostly mend the trees inside the groups, and the ascent would take
     // very long to find that whole groups must be entered and left once.
     // So the groups (the parts of the plain spanning tree left when its
-    // legs of more than ten times the median are cut) move first.
+    // legs of more than 30, then 10 times the median are cut) move first.
     {
         std::vector<std::int64_t> lengths;
-        for (std::size_t e = 0; e + 1 < n; ++e) {
+        for (std::size_t e = 0; e < treeEdges.size(); ++e) {
             lengths.push_back(
                 static_cast<std::int64_t>(trees.Leg(treeEdges[e].first, treeEdges[e].second)));
         }
         std::nth_element(lengths.begin(),
                          lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2),
                          lengths.end());
-        const double cut =
-            10.0 * static_cast<double>(std::max<std::int64_t>(lengths[lengths.size() / 2], 1));
-        std::vector<std::uint32_t> root(n);
-        for (std::size_t v = 0; v < n; ++v) {
-            root[v] = static_cast<std::uint32_t>(v);
-        }
-        auto find = [&](std::uint32_t v) {
-            while (root[v] != v) {
-                root[v] = root[root[v]];
-                v = root[v];
+        const double median =
+            static_cast<double>(std::max<std::int64_t>(lengths[lengths.size() / 2], 1));
+        std::vector<std::uint32_t> group(n);
+        std::size_t lastGroups = 0;
+        for (const double factor : {30.0, 10.0}) {
+            const double cut = factor * median;
+            std::vector<std::uint32_t> root(n);
+            for (std::size_t v = 0; v < n; ++v) {
+                root[v] = static_cast<std::uint32_t>(v);
             }
-            return v;
-        };
-        for (std::size_t e = 0; e + 1 < n; ++e) {
-            if (trees.Leg(treeEdges[e].first, treeEdges[e].second) <= cut) {
-                root[find(treeEdges[e].first)] = find(treeEdges[e].second);
+            auto find = [&](std::uint32_t v) {
+                while (root[v] != v) {
+                    root[v] = root[root[v]];
+                    v = root[v];
+                }
+                return v;
+            };
+            for (std::size_t e = 0; e < treeEdges.size(); ++e) {
+                if (trees.Leg(treeEdges[e].first, treeEdges[e].second) <= cut) {
+                    root[find(treeEdges[e].first)] = find(treeEdges[e].second);
+                }
             }
-        }
-        std::vector<std::uint32_t> group(n), id(n, std::numeric_limits<std::uint32_t>::max());
-        std::size_t groups = 0;
-        for (std::size_t v = 0; v < n; ++v) {
-            const std::uint32_t r = find(static_cast<std::uint32_t>(v));
-            if (id[r] == std::numeric_limits<std::uint32_t>::max()) {
-                id[r] = static_cast<std::uint32_t>(groups++);
+            std::vector<std::uint32_t> id(n, std::numeric_limits<std::uint32_t>::max());
+            std::size_t groups = 0;
+            for (std::size_t v = 0; v < n; ++v) {
+                const std::uint32_t r = find(static_cast<std::uint32_t>(v));
+                if (id[r] == std::numeric_limits<std::uint32_t>::max()) {
+                    id[r] = static_cast<std::uint32_t>(groups++);
+                }
+                group[v] = id[r];
             }
-            group[v] = id[r];
-        }
-        if (groups >= 3 && groups < n) {
-            ascend(group, groups);
+            if (groups >= 3 && groups < n && groups != lastGroups) {
+                ascend(group, groups);
+            }
+            lastGroups = groups;
         }
         for (std::size_t v = 0; v < n; ++v) {
             group[v] = static_cast<std::uint32_t>(v);
@@ -409,6 +417,40 @@ std::int64_t HeldKarpBound(const std::vector<P>& points, std::int64_t upperBound
     certified = std::max(certified, trees.Dense());
     // Tours are whole numbers; the margin covers the rounding of the sums.
     return static_cast<std::int64_t>(std::ceil(certified - 1e-6 * std::abs(certified) - 1e-6));
+}
+
+}  // namespace detail
+
+/// No closed tour through `points` is shorter than the result.
+/// `upperBound` is the length of some closed tour through them (the better
+/// it is, the faster the ascent): it only steers the step sizes.
+/// The ascent runs on a graph of near neighbours (the 10 nearest points,
+/// the 2 nearest in each quadrant, the edges of the plain spanning tree,
+/// and every edge the complete graph's 1-trees use on the way); only the
+/// 1-trees of the complete graph give the bound.
+template <class P>
+std::int64_t HeldKarpBound(const std::vector<P>& points, std::int64_t upperBound) {
+    if (points.size() < 3) {
+        return points.size() == 2 ? 2 * RoundedLeg(points[0], points[1]) : 0;
+    }
+    return detail::Bound(points, upperBound, false);
+}
+
+/// No path from `origin` through all the `holes` (rounded legs, the leg
+/// from the origin included, no return) is shorter than the result: the
+/// same bound for the closed tour through the holes, the origin and a
+/// free end at no distance from any of them. `upperBound` is the length
+/// of some such path.
+template <class P>
+std::int64_t PathFromOriginBound(const std::vector<P>& holes, const P& origin,
+                                 std::int64_t upperBound) {
+    if (holes.empty()) {
+        return 0;
+    }
+    std::vector<P> points = holes;
+    points.push_back(origin);
+    points.push_back(origin);  // the free end
+    return detail::Bound(points, upperBound, true);
 }
 
 }  // namespace bound

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -118,9 +119,11 @@ TEST_F(PathOptimizerTest, DrillingBoardsComeWithinTwoPercentOfTheirBestTours) {
 
 // Holes in tight groups far apart: the order of the groups is most of the
 // path, and the moves over near neighbours alone leave it far from the best.
-// No best tour is known for these boards, so the path is held against a
-// lower bound of every closed tour through the holes.
-TEST_F(PathOptimizerTest, ClusteredBoardsComeWithinSixPercentOfTheTourBound) {
+// No best tour is known for these boards, so the path is held against lower
+// bounds: of every closed tour through the holes, and of every path from the
+// origin through them (the optimiser's own measure; the margin leaves room
+// for the slower sanitizer builds).
+TEST_F(PathOptimizerTest, ClusteredBoardsComeNearTheirLowerBounds) {
     const struct {
         gen::Clustered kind;
         std::size_t holes;
@@ -135,17 +138,24 @@ TEST_F(PathOptimizerTest, ClusteredBoardsComeWithinSixPercentOfTheTourBound) {
         const std::vector<XY> after = Points(*pcb.GetHead());
         const std::int64_t path = bound::OpenPath(after);
         const std::int64_t tourBound = bound::HeldKarpBound(holes, bound::ClosedTour(after));
-        std::printf("%s, %zu holes: path %lld, tour bound %lld (%.2f %% above)\n",
-                    gen::Name(b.kind), holes.size(), static_cast<long long>(path),
-                    static_cast<long long>(tourBound),
-                    100.0 * (static_cast<double>(path) / static_cast<double>(tourBound) - 1));
+        const std::int64_t fromOrigin = path + bound::RoundedLeg(XY{0, 0}, after.front());
+        const std::int64_t pathBound = bound::PathFromOriginBound(holes, gen::Pt{0, 0}, fromOrigin);
+        std::printf(
+            "%s, %zu holes: path %lld, tour bound %lld (%.2f %% above); from the origin "
+            "%lld, its bound %lld (%.2f %% above)\n",
+            gen::Name(b.kind), holes.size(), static_cast<long long>(path),
+            static_cast<long long>(tourBound),
+            100.0 * (static_cast<double>(path) / static_cast<double>(tourBound) - 1),
+            static_cast<long long>(fromOrigin), static_cast<long long>(pathBound),
+            100.0 * (static_cast<double>(fromOrigin) / static_cast<double>(pathBound) - 1));
         EXPECT_LE(static_cast<double>(path), 1.06 * static_cast<double>(tourBound));
+        EXPECT_LE(static_cast<double>(fromOrigin), 1.08 * static_cast<double>(pathBound));
     }
 }
 
-// The bound never exceeds a best tour: the known ones of the drilling
-// boards, and small boards tried in every order.
-TEST_F(PathOptimizerTest, TheTourBoundStaysBelowTheBestTours) {
+// The bounds never exceed a best tour or path: the known tour of a
+// drilling board, and small boards tried in every order.
+TEST_F(PathOptimizerTest, TheBoundsStayBelowTheBestToursAndPaths) {
     const std::vector<XY> pcb442 = ReadTsp("pcb442");
     ASSERT_FALSE(pcb442.empty());
     const std::int64_t b442 = bound::HeldKarpBound(pcb442, 51000);
@@ -167,6 +177,16 @@ TEST_F(PathOptimizerTest, TheTourBoundStaysBelowTheBestTours) {
         }));
         EXPECT_LE(bound::HeldKarpBound(first, best), best);
         EXPECT_GE(bound::HeldKarpBound(first, best), 0.9 * static_cast<double>(best));
+        std::int64_t bestPath = std::numeric_limits<std::int64_t>::max();
+        do {
+            bestPath = std::min(
+                bestPath, bound::RoundedLeg(XY{0, 0}, points.front()) + bound::OpenPath(points));
+        } while (std::next_permutation(points.begin(), points.end(), [](const XY& a, const XY& c) {
+            return a.x != c.x ? a.x < c.x : a.y < c.y;
+        }));
+        EXPECT_LE(bound::PathFromOriginBound(first, XY{0, 0}, bestPath), bestPath);
+        EXPECT_GE(bound::PathFromOriginBound(first, XY{0, 0}, bestPath),
+                  0.9 * static_cast<double>(bestPath));
     }
 }
 
