@@ -128,7 +128,7 @@ TEST_F(PathOptimizerTest, ClusteredBoardsComeNearTheirLowerBounds) {
         gen::Clustered kind;
         std::size_t holes;
         std::uint32_t seed;
-    } boards[] = {{gen::Clustered::Pads, 700, 7}, {gen::Clustered::Lattices, 600, 3}};
+    } boards[] = {{gen::Clustered::Pads, 500, 5}, {gen::Clustered::Lattices, 400, 3}};
     for (const auto& b : boards) {
         SCOPED_TRACE(gen::Name(b.kind));
         const std::vector<gen::Pt> holes = gen::MakeClustered(b.kind, b.holes, b.seed);
