@@ -261,14 +261,6 @@ std::optional<std::string> CPexApp::DriNameFromTitle() const {
     return ::DriNameFromTitle(m_frame->Caption());
 }
 
-std::string CPexApp::InCurrentFolder(const std::string& name) const {
-    const std::filesystem::path p(name);
-    if (p.is_absolute() || m_currentFolder.empty()) {
-        return name;
-    }
-    return (std::filesystem::path(m_currentFolder) / p).string();
-}
-
 void CPexApp::RememberFolderOf(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(FullPath(path)).parent_path();
     if (!folder.empty()) {
@@ -390,16 +382,12 @@ void CPexApp::OpenDrillTable(const std::string& path) {
 }
 
 void CPexApp::OnOpenDrills() {
-    const std::string caption = m_frame->Caption();
-    App().m_fileMode = FM_OPEN_DRILLS;
     const std::string preset = DriNameFromTitle().value_or("");
     if (std::optional<std::string> path =
             m_dialogs->GetOpenFileName({kDrillFilesFilter, preset, m_currentFolder})) {
         RememberFolderOf(*path);
-        OpenDocumentFile(*path);
+        OpenDrillTable(*path);
     }
-    App().m_fileMode = FM_NONE;
-    m_frame->SetCaption(caption);
 }
 
 void CPexApp::OnOpenRecentFile(int index) {

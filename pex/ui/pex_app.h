@@ -123,7 +123,6 @@ class CPexApp : public IDocObserver {
     void AddToRecentFileList(const std::string& path);
     void LoadStdProfileSettings();
     void SaveStdProfileSettings();
-    std::string InCurrentFolder(const std::string& name) const;
     void RememberFolderOf(const std::string& path);
 
     std::unique_ptr<QSettings> m_ownSettings;
