@@ -102,13 +102,7 @@ void Walked(CPcb& pcb, const std::vector<std::vector<Pt>>& board) {
         for (const Pt& p : points) {
             set->AddHole(p.x, p.y);
         }
-        const std::vector<std::uint32_t> order = WalkOrder(*set);
-        CHoleSet::Storage& holes = set->Items();
-        CHoleSet::Storage walked(holes.size());
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            walked[k] = std::move(holes[order[k]]);
-        }
-        holes.swap(walked);
+        ReorderSet(*set, WalkOrder(*set));
     }
 }
 

@@ -972,15 +972,6 @@ std::vector<std::uint32_t> OrderOf(const CHoleSet& set, const SetLimits& limits,
     return PathOf(pts, order) <= PathOf(pts, start) ? order : start;
 }
 
-void Reorder(CHoleSet& set, const std::vector<std::uint32_t>& order) {
-    CHoleSet::Storage& holes = set.Items();
-    CHoleSet::Storage placed(holes.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        placed[k] = std::move(holes[order[k]]);
-    }
-    holes.swap(placed);
-}
-
 Clock::duration Seconds(double s) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
@@ -1021,7 +1012,7 @@ PathOptSummary OptimizePath(CPcb& pcb, const PathOptOptions& options, IPathOptPr
         }
         bool cancelled = false;
         const std::vector<std::uint32_t> order = OrderOf(set, limits, options.seed, cancelled);
-        Reorder(set, order);
+        ReorderSet(set, order);
         current += set.PathLength() - setBefore;
         holesLeft -= n;
         if (cancelled) {

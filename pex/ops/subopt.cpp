@@ -97,6 +97,10 @@ void OptimizeSet(CHoleSet& set, SuboptRun& run) {
         ShowMessage(kEmptySetText, MsgIcon::None, MsgButtons::Ok);
         return;
     }
+    ReorderSet(set, order);
+}
+
+void ReorderSet(CHoleSet& set, const std::vector<std::uint32_t>& order) {
     CHoleSet::Storage& holes = set.Items();
     CHoleSet::Storage placed(holes.size());
     for (std::size_t k = 0; k < order.size(); ++k) {

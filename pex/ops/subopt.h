@@ -55,3 +55,6 @@ void OptimizeSet(CHoleSet& set, SuboptRun& run);
 /// is (dx / 10)^2 + (dy / 10)^2, the divisions truncating toward zero; the
 /// nearest hole is placed next, the earliest in the list among equals.
 std::vector<std::uint32_t> WalkOrder(const CHoleSet& set);
+
+/// Puts the holes of `set` in `order`: positions in the list, each once.
+void ReorderSet(CHoleSet& set, const std::vector<std::uint32_t>& order);
