@@ -30,15 +30,12 @@ const char* Name(Kind k) {
     return k == Kind::Rows ? "rows" : k == Kind::Random ? "random" : "clusters";
 }
 
-struct Pt {
-    int x;
-    int y;
-};
+using gen::Pt;
 
 // Each hole's drill is drawn at random, so every set spans the board.
-std::vector<std::vector<Pt>> MakeBoard(Kind kind, std::size_t holes, int sets) {
+gen::Board MakeBoard(Kind kind, std::size_t holes, int sets) {
     std::mt19937 rng(2026);
-    std::vector<std::vector<Pt>> board(static_cast<std::size_t>(sets));
+    gen::Board board(static_cast<std::size_t>(sets));
     std::uniform_int_distribution<int> set(0, sets - 1);
     auto add = [&](int x, int y) { board[static_cast<std::size_t>(set(rng))].push_back({x, y}); };
     const double n = static_cast<double>(holes);
@@ -94,15 +91,10 @@ std::vector<std::vector<Pt>> MakeBoard(Kind kind, std::size_t holes, int sets) {
 }
 
 // The board with every set in the order of the walk.
-void Walked(CPcb& pcb, const std::vector<std::vector<Pt>>& board) {
-    int t = 1;
-    for (const std::vector<Pt>& points : board) {
-        CHoleSet* set = pcb.AddSet(t++);
-        set->Items().reserve(points.size());
-        for (const Pt& p : points) {
-            set->AddHole(p.x, p.y);
-        }
-        ReorderSet(*set, WalkOrder(*set));
+void Walked(CPcb& pcb, const gen::Board& board) {
+    gen::Fill(pcb, board);
+    for (CHoleSet& set : pcb) {
+        ReorderSet(set, WalkOrder(set));
     }
 }
 
@@ -120,7 +112,7 @@ void BM_OptimizePath(benchmark::State& state) {
     const std::size_t holes = static_cast<std::size_t>(state.range(1));
     const int sets = static_cast<int>(state.range(2));
     const double budget = static_cast<double>(state.range(3));
-    const std::vector<std::vector<Pt>> board = MakeBoard(kind, holes, sets);
+    const gen::Board board = MakeBoard(kind, holes, sets);
     for (auto _ : state) {
         state.PauseTiming();
         CPcb pcb;
