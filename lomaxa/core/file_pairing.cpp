@@ -49,10 +49,6 @@ bool sameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-bool whole(double v) {
-    return std::floor(v) == v;
-}
-
 }  // namespace
 
 void LomaxState::closeAll() {

@@ -13,10 +13,6 @@ namespace lomaxa {
 
 namespace {
 
-bool whole(double v) {
-    return std::floor(v) == v;
-}
-
 std::int32_t truncate32(double v) {
     if (!(v == v)) {
         return 0;
@@ -34,7 +30,7 @@ std::int32_t truncate32(double v) {
 
 NumberStart numberStart(std::string_view s) {
     NumberStart n;
-    while (n.pos < s.size() && (s[n.pos] == ' ' || (s[n.pos] >= '\t' && s[n.pos] <= '\r'))) {
+    while (n.pos < s.size() && isBlank(s[n.pos])) {
         ++n.pos;
     }
     if (n.pos < s.size() && (s[n.pos] == '+' || s[n.pos] == '-')) {
@@ -48,7 +44,7 @@ long long atoiText(std::string_view s) {
     const NumberStart lead = numberStart(s);
     std::size_t i = lead.pos;
     long long v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    for (; i < s.size() && isDigit(s[i]); ++i) {
         v = std::min<long long>(v * 10 + (s[i] - '0'), static_cast<long long>(INT_MAX) + 1);
     }
     v = lead.negative ? -v : v;
@@ -188,8 +184,7 @@ bool readXYLine(std::string_view line, std::int32_t& x, std::int32_t& y) {
             return false;
         }
         ++p;
-        while (p < line.size() && line[p] != '\n' &&
-               (line[p] == ' ' || (line[p] >= '\t' && line[p] <= '\r'))) {
+        while (p < line.size() && line[p] != '\n' && isBlank(line[p])) {
             ++p;
         }
         bool neg = p < line.size() && line[p] == '-';
@@ -198,7 +193,7 @@ bool readXYLine(std::string_view line, std::int32_t& x, std::int32_t& y) {
         }
         long long val = 0;
         int digits = 0;
-        for (; p < line.size() && line[p] >= '0' && line[p] <= '9'; ++p, ++digits) {
+        for (; p < line.size() && isDigit(line[p]); ++p, ++digits) {
             val = std::min<long long>(val * 10 + (line[p] - '0'), 1'000'000'000'000LL);
         }
         for (int i = digits; i < 5; ++i) {

@@ -3,12 +3,26 @@
 // overflow.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace lomaxa {
+
+// The blanks of the C library (space, '\t' to '\r') and its decimal digits.
+inline bool isBlank(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+inline bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+// True when a number has no fraction.
+inline bool whole(double v) {
+    return std::floor(v) == v;
+}
 
 // ORBA coordinates: the first X and the first Y of the line, each a 5-digit
 // field whose trailing zeros may be missing; a missing letter keeps the

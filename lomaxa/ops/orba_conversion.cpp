@@ -11,13 +11,6 @@ namespace lomaxa {
 
 namespace {
 
-bool isBlank(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool isDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The tool number of an ORBA T line: an unsigned number right after the
 // "T" (blanks and a plus sign may precede it), kept whole up to the 32-bit
 // range. None for a line without one, or with a minus sign.

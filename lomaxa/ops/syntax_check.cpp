@@ -10,13 +10,6 @@ namespace lomaxa {
 
 namespace {
 
-bool isBlank(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool isDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Path length from one point to the next, in mils.
 double distance(std::uint16_t ax, std::uint16_t ay, std::uint16_t bx, std::uint16_t by) {
     auto dx = static_cast<std::uint16_t>(std::abs(int(ax) - int(bx)));
