@@ -115,21 +115,19 @@ CellGrid toCells(const GraphicsScreen& screen, int cols, int rows, CellCharset c
     grid.cols = cols;
     grid.rows = rows;
     grid.cells.resize(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows && charset == CellCharset::Braille; ++row) {
-        for (int col = 0; col < cols; ++col) {
-            grid.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
-                       static_cast<std::size_t>(col)] = brailleCell(screen, col, row, cols, rows);
-        }
-    }
-    for (int row = 0; row < rows && charset != CellCharset::Braille; ++row) {
+    for (int row = 0; row < rows; ++row) {
         const auto upperRows = blockSpan(2 * row, 2 * rows, kH);
         const auto lowerRows = blockSpan(2 * row + 1, 2 * rows, kH);
         for (int col = 0; col < cols; ++col) {
-            const auto columns = blockSpan(col, cols, kW);
-            grid.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
-                       static_cast<std::size_t>(col)] =
-                pictureCell(blockColor(screen, columns, upperRows),
-                            blockColor(screen, columns, lowerRows), charset);
+            Cell& cell = grid.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+                                    static_cast<std::size_t>(col)];
+            if (charset == CellCharset::Braille) {
+                cell = brailleCell(screen, col, row, cols, rows);
+            } else {
+                const auto columns = blockSpan(col, cols, kW);
+                cell = pictureCell(blockColor(screen, columns, upperRows),
+                                   blockColor(screen, columns, lowerRows), charset);
+            }
         }
     }
     const int half = kGlyphWidth / 2;
