@@ -115,13 +115,8 @@ TEST_P(ExcellonSamples, ImportsWithTheHolesTheFileHoldsOrIsRefused) {
         return;
     }
     const ExcellonReport& rep = r->report;
-    EXPECT_EQ(rep.units, c.units);
-    EXPECT_EQ(rep.unitsSource, c.unitsSource);
-    EXPECT_EQ(rep.integerDigits, c.integers);
-    EXPECT_EQ(rep.decimalDigits, c.decimals);
-    EXPECT_EQ(rep.digitsSource, c.digitsSource);
-    EXPECT_EQ(rep.zeros, c.zeros);
-    EXPECT_EQ(rep.zerosSource, c.zerosSource);
+    ExpectFormat(rep, c.units, c.unitsSource, c.integers, c.decimals, c.digitsSource, c.zeros,
+                 c.zerosSource);
     EXPECT_EQ(rep.holes, c.holes);
     EXPECT_EQ(r->board.HoleCount(), c.holes);
     EXPECT_EQ(rep.drills, c.drills);

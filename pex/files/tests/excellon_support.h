@@ -57,6 +57,19 @@ struct Imported {
     }
 };
 
+/// The number format a read decided, each part with who decided it.
+inline void ExpectFormat(const ExcellonReport& rep, ExcellonUnits units, FormatSource unitsSource,
+                         int integers, int decimals, FormatSource digitsSource, ExcellonZeros zeros,
+                         FormatSource zerosSource) {
+    EXPECT_EQ(rep.units, units);
+    EXPECT_EQ(rep.unitsSource, unitsSource);
+    EXPECT_EQ(rep.integerDigits, integers);
+    EXPECT_EQ(rep.decimalDigits, decimals);
+    EXPECT_EQ(rep.digitsSource, digitsSource);
+    EXPECT_EQ(rep.zeros, zeros);
+    EXPECT_EQ(rep.zerosSource, zerosSource);
+}
+
 class ExcellonTest : public ::testing::Test {
   protected:
     RecordingMessages msgs;

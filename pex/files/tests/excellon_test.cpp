@@ -39,13 +39,8 @@ TEST_P(ExcellonFormat, DecidesEachPartAndSaysWhereFrom) {
     auto r = Import(c.text, c.overrides, c.side ? &*c.side : nullptr);
     ASSERT_EQ(r->refusal, ExcellonRefusal::None);
     const ExcellonReport& rep = r->report;
-    EXPECT_EQ(rep.units, c.units);
-    EXPECT_EQ(rep.unitsSource, c.unitsSource);
-    EXPECT_EQ(rep.integerDigits, c.integers);
-    EXPECT_EQ(rep.decimalDigits, c.decimals);
-    EXPECT_EQ(rep.digitsSource, c.digitsSource);
-    EXPECT_EQ(rep.zeros, c.zeros);
-    EXPECT_EQ(rep.zerosSource, c.zerosSource);
+    ExpectFormat(rep, c.units, c.unitsSource, c.integers, c.decimals, c.digitsSource, c.zeros,
+                 c.zerosSource);
     ASSERT_FALSE(Holes(r->board).empty());
     EXPECT_EQ(Holes(r->board)[0], c.first);
 }
