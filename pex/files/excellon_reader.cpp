@@ -579,22 +579,15 @@ class Reader {
                 if (!m_survey.headerUnits) {
                     m_survey.headerUnits = u;
                 }
-                if (zeros && !m_survey.headerZeros) {
-                    m_survey.headerZeros = zeros;
-                }
-                if (digits && !m_survey.headerDigits) {
-                    m_survey.headerDigits = digits;
-                }
-            } else {
-                if (!m_survey.bodyUnits) {
-                    m_survey.bodyUnits = u;
-                }
-                if (zeros && !m_survey.headerZeros) {
-                    m_survey.headerZeros = zeros;
-                }
-                if (digits && !m_survey.headerDigits) {
-                    m_survey.headerDigits = digits;
-                }
+            } else if (!m_survey.bodyUnits) {
+                m_survey.bodyUnits = u;
+            }
+            // the first zeros and digits given anywhere count as the header's
+            if (zeros && !m_survey.headerZeros) {
+                m_survey.headerZeros = zeros;
+            }
+            if (digits && !m_survey.headerDigits) {
+                m_survey.headerDigits = digits;
             }
             return;
         }
