@@ -48,16 +48,17 @@ const std::array<GcodePageRules::Field, 7> GcodePageRules::kFields = {{
 }};
 
 void GcodePageRules::Load(const CSettings& s) {
-    m_profile = s.gcodeProfile >= 0 && s.gcodeProfile < 3 ? s.gcodeProfile : 0;
-    m_inch = s.gcodeInch != 0 ? 1 : 0;
-    m_mirror = s.gcodeMirror != 0;
-    m_depthText = Number(s.gcodeDepth);
-    m_safeText = Number(s.gcodeSafe);
-    m_changeText = Number(s.gcodeChange);
-    m_plungeText = Number(s.gcodePlunge);
-    m_spindleText = std::to_string(s.gcodeSpindle);
-    m_peckText = Number(s.gcodePeck);
-    m_dwellText = Number(s.gcodeDwell);
+    const GcodeParams p = GcodeParamsOf(s);
+    m_profile = static_cast<int>(p.m_profile);
+    m_inch = p.m_inch ? 1 : 0;
+    m_mirror = p.m_mirror;
+    m_depthText = Number(p.m_depth);
+    m_safeText = Number(p.m_safe);
+    m_changeText = Number(p.m_change);
+    m_plungeText = Number(p.m_plunge);
+    m_spindleText = std::to_string(p.m_spindle);
+    m_peckText = Number(p.m_peck);
+    m_dwellText = Number(p.m_dwell);
     m_bitsText = s.drillBits;
     m_toleranceText = Number(s.bitTolerance);
 }
@@ -129,16 +130,7 @@ DlgVerdict GcodePageRules::Check() {
 }
 
 void GcodePageRules::Store(CSettings& s) const {
-    s.gcodeProfile = static_cast<int>(m_params.m_profile);
-    s.gcodeInch = m_params.m_inch ? 1 : 0;
-    s.gcodeMirror = m_params.m_mirror ? 1 : 0;
-    s.gcodeDepth = m_params.m_depth;
-    s.gcodeSafe = m_params.m_safe;
-    s.gcodeChange = m_params.m_change;
-    s.gcodePlunge = m_params.m_plunge;
-    s.gcodeSpindle = m_params.m_spindle;
-    s.gcodePeck = m_params.m_peck;
-    s.gcodeDwell = m_params.m_dwell;
+    StoreGcodeParams(m_params, s);
     s.drillBits = m_bits;
     s.bitTolerance = m_tolerance;
 }

@@ -32,22 +32,6 @@ std::string Drills(const GcodeTool& tool) {
 
 }  // namespace
 
-GcodeParams GcodeParamsOf(const CSettings& s) {
-    GcodeParams p;
-    p.m_profile =
-        static_cast<GcodeProfile>(s.gcodeProfile >= 0 && s.gcodeProfile < 3 ? s.gcodeProfile : 0);
-    p.m_inch = s.gcodeInch != 0;
-    p.m_mirror = s.gcodeMirror != 0;
-    p.m_depth = s.gcodeDepth;
-    p.m_safe = s.gcodeSafe;
-    p.m_change = s.gcodeChange;
-    p.m_plunge = s.gcodePlunge;
-    p.m_spindle = s.gcodeSpindle;
-    p.m_peck = s.gcodePeck;
-    p.m_dwell = s.gcodeDwell;
-    return p;
-}
-
 bool DrillBitsOf(const CSettings& s, DrillBits& bits, std::string* bad) {
     if (!ParseBitList(s.drillBits, bits.m_stock, bad)) {
         return false;

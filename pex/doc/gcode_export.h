@@ -13,8 +13,6 @@
 
 inline constexpr const char* kGcodeDoneText = "Export G-kódu hotov";
 
-/// The drilling parameters of the settings.
-GcodeParams GcodeParamsOf(const CSettings& s);
 /// The bits in stock and their tolerance; false, with the word that does
 /// not read in `bad`, when the stored list is not a list of diameters.
 bool DrillBitsOf(const CSettings& s, DrillBits& bits, std::string* bad = nullptr);

@@ -245,6 +245,35 @@ class Program {
 
 }  // namespace
 
+GcodeParams GcodeParamsOf(const CSettings& s) {
+    GcodeParams p;
+    p.m_profile =
+        static_cast<GcodeProfile>(s.gcodeProfile >= 0 && s.gcodeProfile < 3 ? s.gcodeProfile : 0);
+    p.m_inch = s.gcodeInch != 0;
+    p.m_mirror = s.gcodeMirror != 0;
+    p.m_depth = s.gcodeDepth;
+    p.m_safe = s.gcodeSafe;
+    p.m_change = s.gcodeChange;
+    p.m_plunge = s.gcodePlunge;
+    p.m_spindle = s.gcodeSpindle;
+    p.m_peck = s.gcodePeck;
+    p.m_dwell = s.gcodeDwell;
+    return p;
+}
+
+void StoreGcodeParams(const GcodeParams& p, CSettings& s) {
+    s.gcodeProfile = static_cast<int>(p.m_profile);
+    s.gcodeInch = p.m_inch ? 1 : 0;
+    s.gcodeMirror = p.m_mirror ? 1 : 0;
+    s.gcodeDepth = p.m_depth;
+    s.gcodeSafe = p.m_safe;
+    s.gcodeChange = p.m_change;
+    s.gcodePlunge = p.m_plunge;
+    s.gcodeSpindle = p.m_spindle;
+    s.gcodePeck = p.m_peck;
+    s.gcodeDwell = p.m_dwell;
+}
+
 const char* GcodeProfileName(GcodeProfile profile) {
     switch (profile) {
         case GcodeProfile::kGrbl:

@@ -15,6 +15,7 @@
 
 #include "drill_bits.h"
 #include "line_io.h"
+#include "pex/model/settings.h"
 
 enum class GcodeProfile { kLinuxCnc = 0, kGrbl = 1, kMarlin = 2 };
 
@@ -37,6 +38,12 @@ struct GcodeParams {
     double m_dwell = 2;     ///< seconds for the spindle to come up to speed
     int m_spindle = 10000;  ///< rpm
 };
+
+/// The drilling parameters of the settings; a stored profile out of range
+/// reads as linuxcnc.
+GcodeParams GcodeParamsOf(const CSettings& s);
+/// The parameters into the settings' G-code keys.
+void StoreGcodeParams(const GcodeParams& p, CSettings& s);
 
 /// What is wrong with a set of parameters, if anything.
 enum class GcodeParamsFault {
