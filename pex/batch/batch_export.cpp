@@ -126,10 +126,7 @@ std::string ToolLines(const GcodeParams& params, const ToolPlan& plan) {
     s << "G-code for " << GcodeProfileName(params.m_profile) << " in "
       << (params.m_inch ? "inches" : "mm") << (params.m_mirror ? ", mirrored" : "") << ":";
     for (const GcodeTool& tool : plan.m_tools) {
-        std::size_t holes = 0;
-        for (const CHoleSet* set : tool.m_sets) {
-            holes += set->GetCount();
-        }
+        const std::size_t holes = HoleCount(tool);
         s << "\n  T" << tool.m_number << " "
           << (tool.m_bit ? Mm(tool.m_diameter) : DrillMm(tool.m_diameter));
         if (tool.m_bit) {

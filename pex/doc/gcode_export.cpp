@@ -91,10 +91,7 @@ std::string GcodeCheckText(const GcodeParams& params, const ToolPlan& plan,
     }
     s << "\nSoubor: " << PrintableText(path) << "\n";
     for (const GcodeTool& tool : plan.m_tools) {
-        std::size_t holes = 0;
-        for (const CHoleSet* set : tool.m_sets) {
-            holes += set->GetCount();
-        }
+        const std::size_t holes = HoleCount(tool);
         s << "\nT" << tool.m_number << "  "
           << FormatMillimetres(tool.m_diameter, tool.m_bit ? 4 : 2) << " mm";
         if (tool.m_bit) {

@@ -147,6 +147,14 @@ int NearestBit(const DrillBits& bits, double diameter) {
     return best;
 }
 
+std::size_t HoleCount(const GcodeTool& tool) {
+    std::size_t holes = 0;
+    for (const CHoleSet* set : tool.m_sets) {
+        holes += set->GetCount();
+    }
+    return holes;
+}
+
 ToolPlan PlanTools(const CPcb& pcb, const CDrillSet& drills, const DrillBits& bits) {
     ToolPlan plan;
     std::map<int, std::size_t> toolOf;  // bit index or T number -> index into m_tools

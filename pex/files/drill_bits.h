@@ -46,6 +46,9 @@ struct GcodeTool {
     std::vector<const CHoleSet*> m_sets;
 };
 
+/// The number of holes of the tool's sets.
+std::size_t HoleCount(const GcodeTool& tool);
+
 /// A drill that no bit fits, or that the drill table does not know.
 struct BitMiss {
     int m_tNumber = 0;
