@@ -49,11 +49,6 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     return true;
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
 }  // namespace
 
 ImportStatus ImportExcellon(CPexDoc& doc, const std::string& path,
@@ -95,9 +90,7 @@ ExportResult ExportExcellon(CPexDoc& doc, bool inch, std::string* written) {
         return ExportResult::Failed;
     }
     const std::string name = ExcellonExportName(doc);
-    if (FileExists(name) &&
-        ShowMessage("Soubor " + PrintableText(name) + " \nuž existuje. Přepsat ?",
-                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+    if (!MayOverwrite(name)) {
         return ExportResult::Kept;
     }
     SafeFileWriter writer(name);

@@ -60,6 +60,12 @@ bool TransformForExport(CPcb& copy, IOperationUi& ui) {
 
 }  // namespace
 
+bool MayOverwrite(const std::string& path) {
+    return !FileExists(path) ||
+           ShowMessage("Soubor " + PrintableText(path) + " \nuž existuje. Přepsat ?",
+                       MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
 bool ExportLpkf(CPexDoc& doc, bool hpgl, IOperationUi& ui, std::vector<std::string>* written) {
     const std::string path = doc.m_pathName;
     if (path.empty()) {
@@ -88,9 +94,7 @@ bool ExportLpkf(CPexDoc& doc, bool hpgl, IOperationUi& ui, std::vector<std::stri
             code = ExportFileCode(diameter);
         }
         const std::string name = ExportFileName(base, code, hpgl);
-        if (FileExists(name) &&
-            ShowMessage("Soubor " + PrintableText(name) + " \nuž existuje. Přepsat ?",
-                        MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+        if (!MayOverwrite(name)) {
             continue;
         }
         if (!WriteExportFile(name, set, hpgl)) {

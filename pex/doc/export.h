@@ -19,6 +19,10 @@ inline constexpr const char* kNoDataFileText = "Nelze zjistit název souboru s d
 inline constexpr const char* kLpkfDoneText = "Export souborů pro LPKF hotov";
 inline constexpr const char* kHpglDoneText = "Export souborů HPGL pro LPKF hotov";
 
+/// True when `path` may be written: no such file yet, or the user answers
+/// Yes to overwriting it (the question box of every export).
+bool MayOverwrite(const std::string& path);
+
 /// The export: the transformed copy of the board (the shift dialog through
 /// `ui`, preset 0, 0), then one file per hole set with holes, in board
 /// order, asking before it overwrites a file. False when the document has

@@ -13,11 +13,6 @@
 
 namespace {
 
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
 std::string Mm(double value) {
     return FormatMillimetres(value, 4) + " mm";
 }
@@ -131,9 +126,7 @@ bool ExportGcode(CPexDoc& doc, const CSettings& settings, std::string* written) 
         MsgAnswer::Ok) {
         return false;
     }
-    if (FileExists(path) &&
-        ShowMessage("Soubor " + PrintableText(path) + " \nuž existuje. Přepsat ?",
-                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+    if (!MayOverwrite(path)) {
         return false;
     }
     int error = 0;
